@@ -1,0 +1,20 @@
+// Small helpers shared by the whole engine: name comparison, rounding and the
+// byte complement that scrambles the entries of the data archive.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Case-insensitive comparison of two names: false when equal, true when they differ.
+// A missing string logs a line and counts as different.
+bool str_cmp(const char* astr, const char* bstr);
+
+// Rounds to the nearest int with halves away from zero (2.5 -> 3, -2.5 -> -3).
+// Values beyond the int range saturate; NaN gives 0.
+int round_int(double value);
+
+// Truncates toward zero to an int, saturating like round_int.
+int trunc_int(double value);
+
+// Replaces every byte by its bitwise complement; its own inverse.
+void decrypt_data(unsigned char* buffer, int64_t size);

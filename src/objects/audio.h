@@ -1,0 +1,48 @@
+// A sound: a decoded sample (WAV, decoded by the loader) or the file bytes of another
+// format, decoded on first play and dropped again after about 300 idle steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/object.h"
+
+struct ALLEGRO_SAMPLE;
+struct ALLEGRO_SAMPLE_INSTANCE;
+
+class O_AUDIO : public OBJECT {
+ public:
+  O_AUDIO();
+  ~O_AUDIO() override;
+
+  O_AUDIO* to_audio() override { return this; }
+  bool destroy() override;
+  void clear() override;
+  void update() override;
+
+  ALLEGRO_SAMPLE* get_sample();  // decodes when needed; resets the idle timer
+  void play(float gain, float pan, float speed);
+  void stop();
+  bool is_playing() const;
+  void tidy();  // drops finished instances
+
+  void set_sample(ALLEGRO_SAMPLE* decoded);                  // takes ownership
+  void set_file(unsigned char* bytes, int64_t size);         // takes al_malloc'ed bytes
+  void set_file_type(const char* type) { file_type = type ? type : ""; }
+  const char* get_file_type() const { return file_type.c_str(); }
+  bool has_sample() const { return sample != nullptr; }
+  bool has_file() const { return file != nullptr; }
+  int get_timer() const { return timer; }
+  size_t instance_count() const { return instances.size(); }
+
+ private:
+  void release_instances();
+
+  ALLEGRO_SAMPLE* sample = nullptr;  // owned
+  unsigned char* file = nullptr;     // owned, al_malloc
+  int64_t file_size = 0;
+  std::string file_type;  // extension with its dot
+  int timer = 0;
+  std::vector<ALLEGRO_SAMPLE_INSTANCE*> instances;  // owned; empty entries after stop
+};

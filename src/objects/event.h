@@ -1,0 +1,40 @@
+// Named events and their listeners. Raising an event calls, for each listener, the
+// script function `ns.fun` with the listening object's id (and optionally a variable set).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "objects/object.h"
+
+// One listener.
+struct EV_NEST {
+  int target = 0;   // id of the listening object
+  std::string obj;  // the target's prototype "name", copied when added
+  std::string fun;  // script function to call
+  std::string ns;   // the target's prototype "namespace", copied when added
+};
+
+class O_EVENT : public OBJECT {
+ public:
+  O_EVENT();
+  ~O_EVENT() override;
+
+  O_EVENT* to_event() override { return this; }
+  bool destroy() override;
+  void clear() override;
+
+  void add_listener(int id, const char* fun);
+  void trigger(VARSET* vs);          // every listener, in order
+  void trigger(int id, VARSET* vs);  // the first listener whose target is id
+  void trigger(const EV_NEST* nest, VARSET* vs);
+  void sort(const char* name);  // depth order, only for "DRAW"
+  void tidy();                  // drops listeners whose targets are gone
+  const std::vector<EV_NEST*>& get_listeners() const { return listeners; }
+
+ private:
+  std::vector<EV_NEST*> listeners;  // owned, calling order
+};
+
+// Draw order: true when a's object is deeper than b's (greater "depth").
+bool compare_draw_event_listeners(const EV_NEST* a, const EV_NEST* b);

@@ -1,0 +1,34 @@
+// An image held as PNG bytes and decoded into a display bitmap on demand. The bitmap is
+// dropped after 600 steps without use; the bytes stay to decode it again.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/object.h"
+
+struct ALLEGRO_BITMAP;
+
+class O_IMAGE : public OBJECT {
+ public:
+  static constexpr int IDLE_STEPS = 600;
+
+  O_IMAGE();
+  ~O_IMAGE() override;
+
+  O_IMAGE* to_image() override { return this; }
+  bool destroy() override;
+  void clear() override;
+  void update() override;
+
+  ALLEGRO_BITMAP* get_bmp();  // decodes when needed; resets the idle timer
+  void set_png(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes
+  bool has_bmp() const { return bmp != nullptr; }
+  int64_t get_png_size() const { return png_size; }
+  int get_timer() const { return timer; }
+
+ private:
+  ALLEGRO_BITMAP* bmp = nullptr;  // owned
+  unsigned char* png = nullptr;   // owned, al_malloc
+  int64_t png_size = 0;
+  int timer = 0;
+};

@@ -1,0 +1,33 @@
+// Nodes of a room graph: a spot in a room with exits to other nodes and the objects
+// standing on it. Every step a node fades, starts scripted walks, projects itself
+// through the camera and competes for the mouse selection.
+#pragma once
+
+#include <vector>
+
+#include "objects/object.h"
+
+class O_NODE : public OBJECT {
+ public:
+  O_NODE();
+  ~O_NODE() override;
+
+  O_NODE* to_node() override { return this; }
+  bool destroy() override;
+  void clear() override;
+  void update() override;
+
+  void connect(int id);     // once only
+  void disconnect(int id);  // leaves a 0 until tidy
+  void insert(int id);      // once only
+  void remove(int id);      // leaves a 0 until tidy
+  void fetch_exits(std::vector<int>* out) const;     // live ids only
+  void fetch_contents(std::vector<int>* out) const;  // live ids only
+  void tidy();
+  const std::vector<int>& get_exits() const { return exits; }
+  const std::vector<int>& get_contents() const { return contents; }
+
+ private:
+  std::vector<int> exits;
+  std::vector<int> contents;
+};

@@ -1,0 +1,62 @@
+#include "objects/object.h"
+
+#include <climits>
+
+#include "core/log.h"
+#include "core/utils.h"
+
+int debug_count_object = 0;
+int OBJECT::next_id = 1;
+
+OBJECT::OBJECT() {
+  ++debug_count_object;
+  OBJECT::clear();
+}
+
+OBJECT::~OBJECT() {
+  delete varset;
+  --debug_count_object;
+}
+
+bool OBJECT::create() {
+  if (!broken) return false;
+  id = next_id;
+  // Ids stay unique and positive: once the counter has run through the int range the
+  // engine refuses to hand out more (see THE_GAME::init_object).
+  if (next_id < INT_MAX) ++next_id;
+  if (!varset) varset = new VARSET;
+  broken = false;
+  return true;
+}
+
+bool OBJECT::destroy() {
+  if (broken) return false;
+  clear();
+  return true;
+}
+
+void OBJECT::clear() {
+  broken = true;
+  id = 0;
+  if (varset) {
+    varset->clear();
+  } else {
+    varset = new VARSET;
+  }
+}
+
+void OBJECT::set(const char* name, int val) { varset->set_val(name, static_cast<double>(val)); }
+void OBJECT::set(const char* name, const char* val) { varset->set_val(name, val); }
+void OBJECT::set(const char* name, bool val) { varset->set_val(name, val); }
+void OBJECT::set(const char* name, double val) { varset->set_val(name, val); }
+const char* OBJECT::get_str(const char* name) const { return varset->get_str_val(name); }
+bool OBJECT::get_bool(const char* name) const { return varset->get_bool_val(name); }
+double OBJECT::get_double(const char* name) const { return varset->get_double_val(name); }
+int OBJECT::get_int(const char* name) const { return round_int(varset->get_double_val(name)); }
+
+O_PROTOTYPE::O_PROTOTYPE() { O_PROTOTYPE::clear(); }
+
+void O_PROTOTYPE::clear() {
+  OBJECT::clear();
+  type = T_PROTOTYPE;
+}

@@ -1,0 +1,88 @@
+// The object base: a typed, id-carrying holder of a variable set. Every thing the game
+// consists of at run time is an OBJECT living in the game's object table.
+#pragma once
+
+#include "values/varset.h"
+
+class O_PROTOTYPE;
+class O_EVENT;
+class O_IMAGE;
+class O_AUDIO;
+class O_FILE;
+class O_NODE;
+class O_SPRITE;
+class O_DS_LIST;
+class O_SAMPLE;  // named by to_sample, never defined
+
+// Type numbers; part of the script interface.
+enum OBJECT_TYPE {
+  T_OBJECT = 0,
+  T_PROTOTYPE = 1,
+  T_EVENT = 2,
+  T_IMAGE = 3,
+  T_AUDIO = 4,
+  T_NODE = 5,
+  T_SPRITE = 6,
+  T_DS_LIST = 7,
+  T_FILE = 8,
+};
+constexpr int OBJECT_TYPE_COUNT = 9;
+
+extern int debug_count_object;  // live OBJECT instances of every class
+
+class OBJECT {
+  friend class THE_GAME;  // the object table links and unlinks objects
+
+ public:
+  static int next_id;  // shared id counter, starts at 1
+
+  OBJECT();
+  virtual ~OBJECT();
+  OBJECT(const OBJECT&) = delete;
+  OBJECT& operator=(const OBJECT&) = delete;
+
+  virtual O_PROTOTYPE* to_prototype() { return nullptr; }
+  virtual O_EVENT* to_event() { return nullptr; }
+  virtual O_IMAGE* to_image() { return nullptr; }
+  virtual O_AUDIO* to_audio() { return nullptr; }
+  virtual O_FILE* to_file() { return nullptr; }
+  virtual O_NODE* to_node() { return nullptr; }
+  virtual O_SPRITE* to_sprite() { return nullptr; }
+  virtual O_DS_LIST* to_ds_list() { return nullptr; }
+  virtual O_SAMPLE* to_sample() { return nullptr; }
+  virtual void redraw() {}
+  virtual bool create();   // broken -> live with the next id
+  virtual bool destroy();  // live -> cleared; false when already broken
+  virtual void clear();    // broken, id 0, no variables, class resources released
+  virtual void update() {}
+
+  bool is_broken() const { return broken; }
+  int get_id() const { return id; }
+  int get_type() const { return type; }
+  VARSET* get_varset() const { return varset; }
+
+  void set(const char* name, int val);
+  void set(const char* name, const char* val);
+  void set(const char* name, bool val);
+  void set(const char* name, double val);
+  const char* get_str(const char* name) const;
+  bool get_bool(const char* name) const;
+  double get_double(const char* name) const;
+  int get_int(const char* name) const;  // rounded, halves away from zero
+
+ protected:
+  VARSET* varset = nullptr;  // owned; cleared, never replaced
+  int type = T_OBJECT;
+  int id = 0;
+  bool broken = true;
+  OBJECT* next = nullptr;  // chain links, not owning
+  OBJECT* prev = nullptr;
+};
+
+// A registered object prototype, described by its "name", "script" and "namespace".
+class O_PROTOTYPE : public OBJECT {
+ public:
+  O_PROTOTYPE();
+  O_PROTOTYPE* to_prototype() override { return this; }
+  void clear() override;
+};

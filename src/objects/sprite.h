@@ -1,0 +1,36 @@
+// Sprites: named collections of frames (rectangles cut from images) in named groups.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "objects/object.h"
+
+// One frame.
+struct SPR_NEST {
+  int image = 0;  // id of the O_IMAGE the frame is cut from
+  int x = 0, y = 0, w = 0, h = 0;
+  std::string group;
+  bool flip = false;
+};
+
+class O_SPRITE : public OBJECT {
+ public:
+  O_SPRITE();
+  ~O_SPRITE() override;
+
+  O_SPRITE* to_sprite() override { return this; }
+  bool destroy() override;
+  void clear() override;
+
+  void add_image(int image, int x, int y, int w, int h, const char* group, bool flip);
+  // Frame number `index` of `group` (case-insensitive); false, writing nothing, if absent.
+  bool get_image(const char* group, int index, int* image, int* x, int* y, int* w, int* h,
+                 bool* flip = nullptr) const;
+  int get_count(const char* group) const;
+  void tidy();  // drops frames whose image is gone
+  const std::vector<SPR_NEST*>& get_images() const { return images; }
+
+ private:
+  std::vector<SPR_NEST*> images;  // owned, registration order
+};

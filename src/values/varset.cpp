@@ -1,0 +1,155 @@
+#include "values/varset.h"
+
+#include <cstring>
+
+#include "core/log.h"
+#include "core/utils.h"
+
+int debug_count_variable = 0;
+int debug_count_varset = 0;
+
+VARIABLE::VARIABLE() { ++debug_count_variable; }
+
+VARIABLE::VARIABLE(const char* n, VALUE* v) : value(v), name(n ? n : "") {
+  ++debug_count_variable;
+}
+
+VARIABLE::~VARIABLE() {
+  delete value;
+  --debug_count_variable;
+}
+
+VARSET::VARSET() { ++debug_count_varset; }
+
+VARSET::~VARSET() {
+  clear();
+  --debug_count_varset;
+}
+
+VARIABLE* VARSET::find_variable(const char* name) const {
+  if (!name) return nullptr;
+  for (VARIABLE* v : variables) {
+    if (v && std::strcmp(v->get_name(), name) == 0) return v;
+  }
+  return nullptr;
+}
+
+static const VALUE* value_of(const VARSET* set, const char* name) {
+  const VARIABLE* var = set->find_variable(name);
+  return var ? var->get_value() : nullptr;
+}
+
+bool VARSET::is_str(const char* name) const {
+  const VALUE* v = value_of(this, name);
+  return v && v->to_str();
+}
+
+bool VARSET::is_int(const char* name) const {
+  const VALUE* v = value_of(this, name);
+  return v && v->to_int();
+}
+
+bool VARSET::is_bool(const char* name) const {
+  const VALUE* v = value_of(this, name);
+  return v && v->to_bool();
+}
+
+bool VARSET::is_double(const char* name) const {
+  const VALUE* v = value_of(this, name);
+  return v && v->to_double();
+}
+
+void VARSET::append(const char* name, VALUE* value) {
+  variables.push_back(new VARIABLE(name, value));
+}
+
+void VARSET::set_val(const char* name, const char* val) {
+  if (!name) return;
+  if (VARIABLE* var = find_variable(name)) {
+    VALUE* v = var->get_value();
+    if (v && v->to_str()) {
+      v->set_val(val);
+    } else {
+      log_bug("Variable types conflicting when setting %s to %s.", name, val ? val : "");
+    }
+    return;
+  }
+  VAL_STR* v = new VAL_STR;
+  v->set_val(val);
+  append(name, v);
+}
+
+void VARSET::set_val(const char* name, int val) { set_val(name, static_cast<double>(val)); }
+
+void VARSET::set_val(const char* name, bool val) {
+  if (!name) return;
+  if (VARIABLE* var = find_variable(name)) {
+    VALUE* v = var->get_value();
+    if (v && v->to_bool()) {
+      v->set_val(val);
+    } else {
+      log_bug("Variable types conflicting when setting %s to %d.", name, val ? 1 : 0);
+    }
+    return;
+  }
+  VAL_BOOL* v = new VAL_BOOL;
+  v->set_val(val);
+  append(name, v);
+}
+
+void VARSET::set_val(const char* name, double val) {
+  if (!name) return;
+  if (VARIABLE* var = find_variable(name)) {
+    VALUE* v = var->get_value();
+    if (v && v->to_double()) {
+      v->set_val(val);
+    } else {
+      log_bug("Variable types conflicting when setting %s to %d.", name, trunc_int(val));
+    }
+    return;
+  }
+  VAL_DOUBLE* v = new VAL_DOUBLE;
+  v->set_val(val);
+  append(name, v);
+}
+
+const char* VARSET::get_str_val(const char* name) const {
+  VARIABLE* var = find_variable(name);
+  if (!var) return "";
+  const VALUE* v = var->get_value();
+  if (v && v->to_str()) return v->to_str()->get_val();
+  log_bug("%s cannot return string as its value.", name);
+  return nullptr;
+}
+
+double VARSET::get_double_val(const char* name) const {
+  VARIABLE* var = find_variable(name);
+  if (!var) return 0.0;
+  const VALUE* v = var->get_value();
+  if (v && v->to_double()) return v->to_double()->get_val();
+  log_bug("%s cannot return double as its value.", name);
+  return 0.0;
+}
+
+int VARSET::get_int_val(const char* name) const { return trunc_int(get_double_val(name)); }
+
+bool VARSET::get_bool_val(const char* name) const {
+  VARIABLE* var = find_variable(name);
+  if (!var) return false;
+  const VALUE* v = var->get_value();
+  if (v && v->to_bool()) return v->to_bool()->get_val();
+  log_bug("%s cannot return bool as its value.", name);
+  return false;
+}
+
+void VARSET::fetch_all(std::vector<VARIABLE*>* out) const {
+  if (!out) return;
+  for (VARIABLE* v : variables) {
+    if (v) out->push_back(v);
+  }
+}
+
+void VARSET::clear() {
+  for (size_t i = variables.size(); i-- > 0;) delete variables[i];
+  variables.clear();
+}

@@ -1,0 +1,61 @@
+// Named variables and the ordered variable set every object carries. Names match
+// exactly (case matters); a variable keeps the kind and the place it was first given.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "values/value.h"
+
+extern int debug_count_variable;  // live VARIABLE instances
+extern int debug_count_varset;    // live VARSET instances
+
+class VARIABLE {
+ public:
+  VARIABLE();
+  VARIABLE(const char* name, VALUE* value);
+  ~VARIABLE();
+  VARIABLE(const VARIABLE&) = delete;
+  VARIABLE& operator=(const VARIABLE&) = delete;
+
+  VALUE* get_value() const { return value; }
+  const char* get_name() const { return name.c_str(); }
+
+ private:
+  VALUE* value = nullptr;  // owned
+  std::string name;
+};
+
+class VARSET {
+ public:
+  VARSET();
+  ~VARSET();
+  VARSET(const VARSET&) = delete;
+  VARSET& operator=(const VARSET&) = delete;
+
+  VARIABLE* find_variable(const char* name) const;
+  bool has_var(const char* name) const { return find_variable(name) != nullptr; }
+  bool is_str(const char* name) const;
+  bool is_int(const char* name) const;
+  bool is_bool(const char* name) const;
+  bool is_double(const char* name) const;
+
+  void set_val(const char* name, const char* val);
+  void set_val(const char* name, int val);  // stored as a double
+  void set_val(const char* name, bool val);
+  void set_val(const char* name, double val);
+
+  const char* get_str_val(const char* name) const;  // "" when missing, null on a kind clash
+  double get_double_val(const char* name) const;
+  int get_int_val(const char* name) const;  // truncates toward zero
+  bool get_bool_val(const char* name) const;
+
+  void fetch_all(std::vector<VARIABLE*>* out) const;  // set order; the set keeps ownership
+  size_t size() const { return variables.size(); }
+  void clear();
+
+ private:
+  void append(const char* name, VALUE* value);
+
+  std::vector<VARIABLE*> variables;  // owned, in order of first setting
+};
