@@ -20,10 +20,14 @@ OBJECT::~OBJECT() {
 
 bool OBJECT::create() {
   if (!broken) return false;
+  // Ids stay unique and positive: once the counter has run through the whole int range
+  // (it then reads -1) no further object can be made live.
+  if (next_id <= 0) {
+    log_bug("Maximum id limit exceeded.");
+    return false;
+  }
   id = next_id;
-  // Ids stay unique and positive: once the counter has run through the int range the
-  // engine refuses to hand out more (see THE_GAME::init_object).
-  if (next_id < INT_MAX) ++next_id;
+  next_id = next_id == INT_MAX ? -1 : next_id + 1;
   if (!varset) varset = new VARSET;
   broken = false;
   return true;

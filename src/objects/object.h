@@ -77,6 +77,7 @@ class OBJECT {
   bool broken = true;
   OBJECT* next = nullptr;  // chain links, not owning
   OBJECT* prev = nullptr;
+  bool queued = false;  // in the table's deletion queue
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".

@@ -1,0 +1,63 @@
+// Registering listeners and raising named events.
+#include "core/game.h"
+#include "core/utils.h"
+#include "objects/event.h"
+
+O_EVENT* THE_GAME::register_event(int id, const char* name, const char* fun) {
+  OBJECT* obj = find_object_varval(T_EVENT, "name", name);
+  if (!obj) {
+    obj = create_object(T_EVENT);
+    if (!obj) {
+      log_bug("Unable to create event object for %s!", name ? name : "");
+      return nullptr;
+    }
+    obj->set("name", name);
+    init_object(obj);
+    log("Registred a new event: %s", name ? name : "");
+  }
+  O_EVENT* event = obj->to_event();
+  if (event) event->add_listener(id, fun);
+  return event;
+}
+
+void THE_GAME::trigger(const char* name, VARSET* vs) {
+  timer(TIMER_TRIGGER);
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (OBJECT* o = object_list[slot][T_EVENT]; o; o = o->next) {
+      if (o->broken || str_cmp(o->get_str("name"), name)) continue;
+      O_EVENT* event = o->to_event();
+      if (!event) {
+        log_bug("Event is not event!");
+        timer(TIMER_TRIGGER);
+        return;
+      }
+      event->trigger(vs);
+    }
+  }
+  timer(TIMER_TRIGGER);
+}
+
+void THE_GAME::trigger(const char* name, int id, VARSET* vs) {
+  if (!find_object(id)) return;
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (OBJECT* o = object_list[slot][T_EVENT]; o; o = o->next) {
+      if (o->broken || str_cmp(o->get_str("name"), name)) continue;
+      O_EVENT* event = o->to_event();
+      if (!event) {
+        log_bug("Event is not event!");
+        return;
+      }
+      event->trigger(id, vs);
+    }
+  }
+}
+
+void THE_GAME::sort_event_listeners(const char* name) {
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (OBJECT* o = object_list[slot][T_EVENT]; o; o = o->next) {
+      if (o->broken || str_cmp(o->get_str("name"), name)) continue;
+      if (O_EVENT* event = o->to_event()) event->sort(name);
+      return;
+    }
+  }
+}

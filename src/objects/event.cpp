@@ -1,0 +1,116 @@
+#include "objects/event.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/game.h"
+#include "core/utils.h"
+#include "scripting/scribe.h"
+
+O_EVENT::O_EVENT() { O_EVENT::clear(); }
+
+O_EVENT::~O_EVENT() { O_EVENT::destroy(); }
+
+bool O_EVENT::destroy() {
+  bool was_live = OBJECT::destroy();
+  O_EVENT::clear();
+  return was_live;
+}
+
+void O_EVENT::clear() {
+  OBJECT::clear();
+  type = T_EVENT;
+  for (size_t i = listeners.size(); i-- > 0;) delete listeners[i];
+  listeners.clear();
+}
+
+void O_EVENT::add_listener(int id, const char* fun) {
+  THE_GAME* game = THE_GAME::inst();
+  OBJECT* target = game->find_object(id);
+  if (!target) return;
+  OBJECT* proto = game->find_object(target->get_int("object_index"));
+  if (!proto) return;
+  EV_NEST* nest = new EV_NEST;
+  nest->target = id;
+  nest->fun = fun ? fun : "";
+  const char* name = proto->get_str("name");
+  const char* ns = proto->get_str("namespace");
+  nest->obj = name ? name : "";
+  nest->ns = ns ? ns : "";
+  listeners.push_back(nest);
+}
+
+static bool is_draw_event(const OBJECT* event) {
+  return !str_cmp(event->get_str("name"), "DRAW");
+}
+
+// A draw listener is skipped for an object that belongs to another room than the current.
+static bool in_other_room(OBJECT* target) {
+  VARSET* vars = target->get_varset();
+  if (!vars->has_var("room") || !vars->is_double("room")) return false;
+  OBJECT* global = THE_GAME::inst()->get_global_obj();
+  if (!global) return true;
+  return global->get_int("room_id") != target->get_int("room");
+}
+
+void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
+  THE_SCRIBE* scribe = THE_SCRIBE::inst();
+  if (!scribe->state_exists("Main")) return;
+  OBJECT* target = THE_GAME::inst()->find_object(nest->target);
+  if (!target) return;
+  bool draw = is_draw_event(this);
+  if (draw && in_other_room(target)) return;
+  std::string func = nest->ns + "." + nest->fun;
+  if (vs) {
+    scribe->lua_fun_va("Main", func.c_str(), "it>", nest->target, vs);
+  } else {
+    scribe->lua_fun_va("Main", func.c_str(), "i>", nest->target);
+  }
+  if (draw) target->redraw();
+}
+
+void O_EVENT::trigger(VARSET* vs) {
+  // A listener appended during the walk is called in the same trigger. Copies guard the
+  // walk: the array may grow (and move) while a listener runs.
+  for (size_t i = 0; i < listeners.size(); ++i) {
+    EV_NEST nest = *listeners[i];
+    trigger(&nest, vs);
+  }
+}
+
+void O_EVENT::trigger(int id, VARSET* vs) {
+  for (size_t i = 0; i < listeners.size(); ++i) {
+    if (listeners[i]->target == id) {
+      EV_NEST nest = *listeners[i];
+      trigger(&nest, vs);
+      return;
+    }
+  }
+}
+
+bool compare_draw_event_listeners(const EV_NEST* a, const EV_NEST* b) {
+  THE_GAME* game = THE_GAME::inst();
+  OBJECT* oa = game->find_object(a->target);
+  OBJECT* ob = game->find_object(b->target);
+  if (oa && ob) return oa->get_double("depth") > ob->get_double("depth");
+  return a->target < b->target;
+}
+
+void O_EVENT::sort(const char* name) {
+  if (str_cmp(name, "DRAW")) return;
+  std::sort(listeners.begin(), listeners.end(), compare_draw_event_listeners);
+}
+
+void O_EVENT::tidy() {
+  THE_GAME* game = THE_GAME::inst();
+  std::vector<EV_NEST*> kept;
+  kept.reserve(listeners.size());
+  for (EV_NEST* nest : listeners) {
+    if (game->find_object(nest->target)) {
+      kept.push_back(nest);
+    } else {
+      delete nest;
+    }
+  }
+  listeners.swap(kept);
+}
