@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <allegro5/allegro.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -13,6 +15,8 @@ void GameFixture::SetUp() {
   variables_at_start = debug_count_variable;
   values_at_start = debug_count_value;
   error_code = 0;
+  // The profiler's timers read Allegro's clock; the system stays up for the whole run.
+  if (!al_is_system_installed()) ASSERT_TRUE(al_init());
   THE_GAME::inst();  // opens a fresh "log.txt"
 }
 
