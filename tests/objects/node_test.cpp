@@ -1,9 +1,11 @@
 #include "objects/node.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/error_code.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -243,6 +245,84 @@ TEST_F(NodeTest, WithoutGlobalObjectNothingHappens) {
   game()->destroy_object(global());
   node->update();
   EXPECT_FALSE(node->get_varset()->has_var("x"));
+}
+
+// The player character rests on `start`, which sends it on to "kitchen"; the script
+// counts the walks and notes the position it saw.
+class WalkTest : public NodeTest {
+ protected:
+  void SetUp() override {
+    NodeTest::SetUp();
+    load_main_script(
+        "function to_node(obj, target)\n"
+        "  set(obj, \"walks\", get(obj, \"walks\") + 1)\n"
+        "  set(obj, \"seen\", get(obj, \"position\") .. \" to \" .. target)\n"
+        "end\n");
+    came_from = make_node(0, 0);
+    start = make_node(100, 100);
+    start->set("goto", "Kitchen");
+    kitchen = make_node(200, 100);
+    kitchen->set("name", "kitchen");
+    drune = make_walker();
+    global()->set("id_Drune", drune->get_id());
+  }
+
+  OBJECT* make_walker() {
+    OBJECT* walker = make_plain();
+    walker->set("node", start->get_id());
+    walker->set("old_node", came_from->get_id());
+    walker->set("position", "default");
+    walker->set("walks", 0);
+    start->insert(walker->get_id());
+    return walker;
+  }
+
+  O_NODE* came_from = nullptr;
+  O_NODE* start = nullptr;
+  O_NODE* kitchen = nullptr;
+  OBJECT* drune = nullptr;
+};
+
+TEST_F(WalkTest, WalkStartsEveryStepWhileGotoHolds) {
+  OBJECT* bystander = make_walker();  // meets every condition but is not the player
+  for (int step = 1; step <= 3; ++step) {
+    start->update();
+    EXPECT_EQ(drune->get_int("walks"), step);
+    EXPECT_STREQ(drune->get_str("position"), "default");
+  }
+  EXPECT_EQ(drune->get_str("seen"), "moving to " + std::to_string(kitchen->get_id()));
+  EXPECT_EQ(bystander->get_int("walks"), 0);
+  start->set("goto", "");
+  start->update();
+  EXPECT_EQ(drune->get_int("walks"), 3);
+}
+
+TEST_F(WalkTest, WalkNeedsEveryCondition) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"no such target", [this] { start->set("goto", "attic"); }},
+      {"already moving", [this] { drune->set("position", "moving"); }},
+      {"standing elsewhere", [this] { drune->set("node", kitchen->get_id()); }},
+      {"came from another room", [this] { came_from->set("room", 2); }},
+      {"came from no node", [this] { drune->set("old_node", 0); }},
+      {"no player", [this] { global()->set("id_Drune", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start->set("goto", "Kitchen");
+    drune->set("position", "default");
+    drune->set("node", start->get_id());
+    drune->set("old_node", came_from->get_id());
+    came_from->set("room", 1);
+    global()->set("id_Drune", drune->get_id());
+    c.spoil();
+    start->update();
+    EXPECT_EQ(drune->get_int("walks"), 0);
+  }
+  EXPECT_EQ(error_code, 0);
 }
 
 }  // namespace

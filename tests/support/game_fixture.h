@@ -19,6 +19,8 @@ class GameFixture : public ::testing::Test {
   OBJECT* global();
   // A live object of the type (create_object + init_object); none on failure.
   OBJECT* make_live(int type);
+  // Loads script text into the state "Main" from a file object at `path`.
+  void load_main_script(const std::string& text, const char* path = "data/script/Main.lua");
   // Every line written to "log.txt" so far, without line ends.
   std::vector<std::string> log_lines() const;
   // How many log lines equal `line` exactly.
@@ -29,4 +31,6 @@ class GameFixture : public ::testing::Test {
   int varsets_at_start = 0;
   int variables_at_start = 0;
   int values_at_start = 0;
+  int lua_states_at_start = 0;
+  int lua_threads_at_start = 0;
 };
