@@ -37,7 +37,7 @@ case $name in
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' EXIT
     "$sox" -n -r 44100 -c 1 "$tmp/creak.wav" synth 0.7 sawtooth 95:160 \
-      tremolo 31 90 lowpass 1200 fade 0.05 0.7 0.2 vol 0.35
+      tremolo 31 90 vol 0.35 lowpass 1200 fade 0.05 0.7 0.2
     "$sox" -n -r 44100 -c 1 "$tmp/thud.wav" synth 0.35 sine 70:45 brownnoise mix \
       lowpass 300 fade 0 0.35 0.3 vol 0.9
     "$sox" "$tmp/creak.wav" "$tmp/thud.wav" "${wav[@]}" "$out" reverb 20 ;;
