@@ -2,6 +2,7 @@
 #include <allegro5/allegro.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "core/game.h"
@@ -15,14 +16,21 @@ static const char* const TIMER_NAMES[PROFILE_TIMERS] = {
     "IDLE", "TRIGGER", "LUA", "FLIP DISPLAY", "LOADING", "FINAL DRAW",
 };
 
+// Allegro's clock once Allegro runs; before that (tools, tests) a monotonic clock.
+static double now_seconds() {
+  if (al_is_system_installed()) return al_get_time();
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
 void THE_GAME::timer(int index) {
   if (index < 0 || index >= PROFILE_TIMERS) return;
   if (clocks[index] == 0.0) {
-    clocks[index] = al_get_time();
+    clocks[index] = now_seconds();
     cdepth[index] = 0;
     return;
   }
-  timers[index] += al_get_time() - clocks[index];
+  timers[index] += now_seconds() - clocks[index];
   clocks[index] = 0.0;
   for (int i = 0; i < PROFILE_TIMERS; ++i) {
     if (i != index && clocks[i] > 0.0) ++cdepth[index];

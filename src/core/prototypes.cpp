@@ -1,0 +1,77 @@
+// Object prototypes registered by scripts, instances made from them, and the reload of
+// every prototype's script.
+#include <string>
+
+#include "core/error_code.h"
+#include "core/game.h"
+#include "objects/file.h"
+#include "scripting/scribe.h"
+
+// The script's file name without folders and without anything from its first dot on:
+// rooms/door.lua gives door, a.b/c.lua gives a.
+static std::string derive_namespace(const char* script) {
+  std::string ns;
+  for (const char* p = script ? script : ""; *p && *p != '.'; ++p) {
+    if (*p == '/' || *p == '\\') {
+      ns.clear();
+    } else {
+      ns += *p;
+    }
+  }
+  return ns;
+}
+
+O_PROTOTYPE* THE_GAME::register_object(const char* name, const char* script, const char* ns) {
+  if (!name) name = "";
+  if (!script) script = "";
+  if (OBJECT* existing = find_object_varval(T_PROTOTYPE, "name", name)) {
+    log("Duplicated registration of object %s (%s)!", name, script);
+    return existing->to_prototype();
+  }
+  OBJECT* obj = create_object(T_PROTOTYPE);
+  if (!obj) {
+    log_bug("Unable to create object prototype of %s (%s)!", name, script);
+    return nullptr;
+  }
+  std::string derived = derive_namespace(script);
+  obj->set("name", name);
+  obj->set("script", script);
+  obj->set("namespace", ns ? ns : derived.c_str());
+  init_object(obj);
+  log("Registred a new object prototype: %s (%s), ns=%s", name, script, obj->get_str("namespace"));
+  load_file(("script/" + std::string(script)).c_str(), derived.c_str());
+  return obj->to_prototype();
+}
+
+OBJECT* THE_GAME::instance_create(const char* name, int otype) {
+  if (!name) name = "";
+  OBJECT* proto = find_object_varval(T_PROTOTYPE, "name", name);
+  if (!proto) {
+    log_bug("Object prototype for %s missing!", name);
+    return nullptr;
+  }
+  OBJECT* obj = create_object(otype);
+  if (!obj) {
+    log_bug("Unable to create a new object %s!", name);
+    return nullptr;
+  }
+  obj->set("object_index", proto->get_id());
+  init_object(obj);
+  const char* ns = proto->get_str("namespace");
+  std::string func = std::string(ns ? ns : "") + ".metadata";
+  THE_SCRIBE::inst()->lua_fun_va("Main", func.c_str(), "i>", obj->get_id());
+  trigger("CREATE", obj->get_id(), nullptr);
+  return obj;
+}
+
+void THE_GAME::reload_scripts() {
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (OBJECT* o = object_list[slot][T_PROTOTYPE]; o; o = o->next) {
+      if (o->broken) continue;
+      const char* script = o->get_str("script");
+      std::string path = std::string("data/script/") + (script ? script : "");
+      THE_SCRIBE::inst()->load("Main", path.c_str());
+      if (error_code != 0) return;
+    }
+  }
+}

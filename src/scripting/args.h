@@ -1,0 +1,27 @@
+// Argument checks and conversions shared by every script function. A failed check
+// raises one of the fixed messages as a Lua error without a position prefix; checks
+// come before any object is touched, so nothing needs unwinding when they raise.
+#pragma once
+
+#include <lua5.2/lua.hpp>
+
+#include "objects/object.h"
+
+extern const char* const NOT_ENOUGH_ARGUMENTS;  // "not enough arguments"
+extern const char* const INCORRECT_ARGUMENTS;   // "incorrect arguments"
+
+[[noreturn]] void raise_error(lua_State* L, const char* message);
+
+void require_args(lua_State* L, int count);            // fewer: "not enough arguments"
+void require_args_incorrect(lua_State* L, int count);  // fewer: "incorrect arguments"
+void require_number(lua_State* L, int index);          // lenient number test
+void require_string(lua_State* L, int index);          // lenient string test
+
+int arg_int(lua_State* L, int index);  // truncated toward zero, saturating
+float arg_float(lua_State* L, int index);
+double arg_double(lua_State* L, int index);
+const char* arg_str(lua_State* L, int index);
+
+OBJECT* global_object();  // the game's global object, or none
+void push_id(lua_State* L, int id);
+

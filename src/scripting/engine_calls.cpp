@@ -1,0 +1,279 @@
+// The engine's ways into the scripts: a protected call on a state's main thread
+// (lua_fun_va), a new coroutine (lua_call_va), and the script function `call`.
+#include <cstdarg>
+#include <cstring>
+
+#include "core/error_code.h"
+#include "core/game.h"
+#include "core/utils.h"
+#include "scripting/args.h"
+#include "scripting/functions.h"
+#include "scripting/lua_state.h"
+#include "scripting/scribe.h"
+#include "values/varset.h"
+
+namespace {
+
+const char* error_text(lua_State* L, int index) {
+  const char* msg = lua_tostring(L, index);
+  return msg ? msg : "(error object is not a string)";
+}
+
+// Resolves the dotted name given as argument 1, segment by segment from the globals.
+// Run as a protected call, so indexing a value that is no table fails like a call.
+int lookup_dotted(lua_State* L) {
+  size_t len = 0;
+  const char* name = lua_tolstring(L, 1, &len);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  size_t start = 0;
+  for (size_t i = 0; i <= len; ++i) {
+    if (i < len && name[i] != '.') continue;
+    lua_pushlstring(L, name + start, i - start);
+    lua_gettable(L, -2);
+    lua_remove(L, -2);  // drop the containing table
+    start = i + 1;
+  }
+  return 1;
+}
+
+// Pushes the function named `func`; on failure the error value is left on top.
+bool push_function(lua_State* L, const char* func) {
+  lua_pushcfunction(L, lookup_dotted);
+  lua_pushstring(L, func ? func : "");
+  return lua_pcall(L, 1, 1, 0) == LUA_OK;
+}
+
+void push_varset(lua_State* L, VARSET* vs) {
+  lua_newtable(L);
+  if (!vs) return;
+  std::vector<VARIABLE*> vars;
+  vs->fetch_all(&vars);
+  for (VARIABLE* var : vars) {
+    const VALUE* v = var->get_value();
+    if (!v) continue;
+    if (v->to_bool()) {
+      lua_pushboolean(L, v->to_bool()->get_val());
+    } else if (v->to_double()) {
+      lua_pushnumber(L, v->to_double()->get_val());
+    } else if (v->to_int()) {
+      lua_pushnumber(L, v->to_int()->get_val());
+    } else if (v->to_str()) {
+      lua_pushstring(L, v->to_str()->get_val());
+    } else {
+      continue;
+    }
+    lua_setfield(L, -2, var->get_name());
+  }
+}
+
+int count_arguments(const char* sig) {
+  const char* end = std::strchr(sig, '>');
+  return end ? static_cast<int>(end - sig) : static_cast<int>(std::strlen(sig));
+}
+
+int count_results(const char* sig) {
+  const char* end = std::strchr(sig, '>');
+  return end ? static_cast<int>(std::strlen(end + 1)) : 0;
+}
+
+// Pushes the arguments the signature describes; false (logged, fatal) on a bad letter.
+bool push_arguments(lua_State* L, const char* sig, va_list* ap) {
+  for (const char* p = sig; *p && *p != '>'; ++p) {
+    switch (*p) {
+      case 'd': lua_pushnumber(L, va_arg(*ap, double)); break;
+      case 'i': lua_pushnumber(L, va_arg(*ap, int)); break;
+      case 's': lua_pushstring(L, va_arg(*ap, const char*)); break;
+      case 't': push_varset(L, va_arg(*ap, VARSET*)); break;
+      default:
+        log_bug("invalid option (%c)", *p);
+        error_code = 1;
+        return false;
+    }
+    if (!lua_checkstack(L, 1)) {
+      log_bug("too many arguments");
+      error_code = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads the results after '>' from the values at stack positions first..first+n-1;
+// a position below 1 reads as nil. False (logged, fatal) on a mismatch.
+bool read_results(lua_State* L, const char* sig, int first, va_list* ap) {
+  const char* p = std::strchr(sig, '>');
+  if (!p) return true;
+  for (int index = first; *++p; ++index) {
+    bool present = index >= 1;
+    switch (*p) {
+      case 'd':
+        if (!present || !lua_isnumber(L, index)) break;
+        *va_arg(*ap, double*) = lua_tonumber(L, index);
+        continue;
+      case 'i':
+        if (!present || !lua_isnumber(L, index)) break;
+        *va_arg(*ap, int*) = trunc_int(lua_tonumber(L, index));
+        continue;
+      case 's':
+        if (!present || !lua_isstring(L, index)) break;
+        *va_arg(*ap, const char**) = lua_tostring(L, index);
+        continue;
+      case 't':
+        if (!present || !lua_istable(L, index)) break;
+        *va_arg(*ap, VARSET**) = nullptr;  // the table's content is not copied
+        continue;
+      default:
+        log_bug("invalid option (%c)", *p);
+        error_code = 1;
+        return false;
+    }
+    log_bug("wrong result type");
+    error_code = 1;
+    return false;
+  }
+  return true;
+}
+
+void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name) {
+  log_bug("error running function `%s' (%s): %s", func, lt_name, error_text(L, -1));
+  error_code = 1;
+}
+
+bool wants_string_results(const char* sig) {
+  const char* p = std::strchr(sig, '>');
+  return p && std::strchr(p, 's');
+}
+
+}  // namespace
+
+void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* sig, ...) {
+  LUA_STATE* state = find_lua_state(lt_name);
+  if (!state) {
+    log_bug("lua_fun_va st == NULL");
+    return;
+  }
+  if (!func) func = "";
+  if (!sig) sig = "";
+  lua_State* L = state->get_lua();
+  int top = lua_gettop(L);
+  va_list ap;
+  va_start(ap, sig);
+  THE_GAME* game = THE_GAME::inst();
+  if (!push_function(L, func)) {
+    log_engine_call_failure(L, func, lt_name);
+  } else if (push_arguments(L, sig, &ap)) {
+    int nres = count_results(sig);
+    game->timer(TIMER_LUA);
+    int status = lua_pcallk(L, count_arguments(sig), nres, 0, 0, nullptr);
+    game->timer(TIMER_LUA);
+    if (status != LUA_OK) {
+      log_engine_call_failure(L, func, lt_name);
+    } else {
+      read_results(L, sig, lua_gettop(L) - nres + 1, &ap);
+      // String results point into the interpreter: leave them on its stack.
+      if (wants_string_results(sig)) top = lua_gettop(L);
+    }
+  }
+  va_end(ap);
+  lua_settop(L, top);
+}
+
+void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* sig, ...) {
+  LUA_THREAD* thread = create_lua_thread(lt_name);
+  if (!thread) {
+    log_bug("lua_call_va lt == NULL");
+    return;
+  }
+  if (!func) func = "";
+  if (!sig) sig = "";
+  thread->set_fn_name(func);
+  lua_State* co = thread->get_lua();
+  va_list ap;
+  va_start(ap, sig);
+  if (!push_function(co, func)) {
+    log_engine_call_failure(co, func, lt_name);
+    thread->kill();
+  } else if (!push_arguments(co, sig, &ap)) {
+    thread->kill();
+  } else {
+    THE_GAME* game = THE_GAME::inst();
+    game->timer(TIMER_LUA);
+    int status = lua_resume(co, nullptr, count_arguments(sig));
+    game->timer(TIMER_LUA);
+    if (status == LUA_YIELD) {
+      lua_settop(co, 0);  // yielded values are ignored
+    } else if (status == LUA_OK) {
+      read_results(co, sig, lua_gettop(co) - count_results(sig) + 1, &ap);
+      thread->kill();
+    } else {
+      log_engine_call_failure(co, func, lt_name);
+      thread->kill();
+    }
+  }
+  va_end(ap);
+}
+
+// call(state, func, arg..., returns): starts func of any state as a coroutine. Its
+// failure is logged and survived.
+int fun_call(lua_State* L) {
+  int n = lua_gettop(L);
+  require_args(L, 3);
+  if (!lua_isstring(L, 1) || !lua_isstring(L, 2) || !lua_isnumber(L, n)) {
+    raise_error(L, INCORRECT_ARGUMENTS);
+  }
+  int returns = arg_int(L, n);
+  const char* lt_name = lua_tostring(L, 1);
+  const char* func = lua_tostring(L, 2);
+  LUA_THREAD* thread = THE_SCRIBE::inst()->create_lua_thread(lt_name);
+  if (!thread) raise_error(L, "Lua state not found.");
+  thread->set_fn_name(func);
+  lua_State* co = thread->get_lua();
+  if (!push_function(co, func)) {
+    log_bug("error running function `%s': %s", func, error_text(co, -1));
+    thread->kill();
+    return 0;
+  }
+  for (int i = 3; i < n; ++i) {
+    if (lua_isnumber(L, i)) {
+      lua_pushnumber(co, lua_tonumber(L, i));
+    } else if (lua_isstring(L, i)) {
+      lua_pushstring(co, lua_tostring(L, i));
+    } else {
+      lua_pushnil(co);
+    }
+    if (!lua_checkstack(co, 1)) {
+      thread->kill();
+      raise_error(L, "too many arguments");
+    }
+  }
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LUA);
+  int status = lua_resume(co, L, n - 3);
+  game->timer(TIMER_LUA);
+  if (status == LUA_YIELD) {
+    lua_settop(co, 0);
+    return 0;
+  }
+  if (status != LUA_OK) {
+    log_bug("error running function `%s': %s", func, error_text(co, -1));
+    thread->kill();
+    return 0;
+  }
+  thread->kill();  // finished; its values stay readable until the next tidy
+  int returned = lua_gettop(co);
+  for (int i = 1; i <= returns; ++i) {
+    if (i > returned) {
+      lua_pushnil(L);
+    } else if (lua_isnumber(co, i)) {
+      lua_pushnumber(L, lua_tonumber(co, i));
+    } else if (lua_isboolean(co, i)) {
+      lua_pushboolean(L, lua_toboolean(co, i));
+    } else if (lua_isstring(co, i)) {
+      lua_pushstring(L, lua_tostring(co, i));
+    } else {
+      lua_pushnil(L);
+    }
+    luaL_checkstack(L, 1, "too many arguments");
+  }
+  return returns > 0 ? returns : 0;
+}

@@ -1,0 +1,286 @@
+// Script functions for objects, events, variables, resources and the game's control.
+#include <memory>
+
+#include "core/error_code.h"
+#include "core/game.h"
+#include "objects/audio.h"
+#include "objects/event.h"
+#include "objects/file.h"
+#include "objects/image.h"
+#include "scripting/args.h"
+#include "scripting/functions.h"
+#include "scripting/scribe.h"
+
+namespace {
+
+// Builds a variable set from the table at `index`. Keys are read by their string form
+// from a copy (converting the key itself would derail the walk); entries whose key or
+// value has no string form (tables, functions, booleans as keys) are skipped.
+VARSET* table_to_varset(lua_State* L, int index) {
+  VARSET* vs = new VARSET;
+  lua_pushvalue(L, index);
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    lua_pushvalue(L, -2);
+    const char* key = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER
+                          ? lua_tostring(L, -1)
+                          : nullptr;
+    if (key) {
+      if (lua_isnumber(L, -2)) {
+        vs->set_val(key, static_cast<double>(lua_tonumber(L, -2)));
+      } else if (lua_isboolean(L, -2)) {
+        vs->set_val(key, lua_toboolean(L, -2) ? 1.0 : 0.0);
+      } else if (lua_isstring(L, -2)) {
+        vs->set_val(key, lua_tostring(L, -2));
+      }
+    }
+    lua_pop(L, 2);  // the key copy and the value
+  }
+  lua_pop(L, 1);
+  return vs;
+}
+
+void push_variable(lua_State* L, OBJECT* obj, const char* name) {
+  VARSET* vars = obj->get_varset();
+  if (vars->is_int(name)) {
+    lua_pushinteger(L, vars->get_int_val(name));
+  } else if (vars->is_double(name)) {
+    lua_pushnumber(L, vars->get_double_val(name));
+  } else if (vars->is_bool(name)) {
+    lua_pushboolean(L, vars->get_bool_val(name));
+  } else if (vars->is_str(name)) {
+    lua_pushstring(L, vars->get_str_val(name));
+  } else {
+    lua_pushnil(L);
+  }
+}
+
+// The object named by [id], var: the global object with one argument.
+OBJECT* object_for_access(lua_State* L, int id_args) {
+  if (id_args) return THE_GAME::inst()->find_object(arg_int(L, 1));
+  return global_object();
+}
+
+void require_resource_args(lua_State* L) {
+  require_args(L, 2);
+  require_string(L, 1);
+  require_string(L, 2);
+}
+
+}  // namespace
+
+int fun_get(lua_State* L) {
+  int n = lua_gettop(L);
+  require_args(L, 1);
+  bool with_id = n >= 2;
+  if (with_id) {
+    require_number(L, 1);
+    require_string(L, 2);
+  } else {
+    require_string(L, 1);
+  }
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_GET);
+  const char* name = arg_str(L, with_id ? 2 : 1);
+  OBJECT* obj = object_for_access(L, with_id);
+  if (obj) {
+    push_variable(L, obj, name);
+  } else {
+    lua_pushnil(L);
+  }
+  game->timer(TIMER_GET);
+  return 1;
+}
+
+int fun_set(lua_State* L) {
+  int n = lua_gettop(L);
+  require_args(L, 2);
+  bool with_id = n >= 3;
+  if (with_id) {
+    require_number(L, 1);
+    require_string(L, 2);
+  } else {
+    require_string(L, 1);
+  }
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_SET);
+  const char* name = arg_str(L, with_id ? 2 : 1);
+  if (OBJECT* obj = object_for_access(L, with_id)) {
+    if (lua_isboolean(L, n)) {
+      obj->set(name, static_cast<bool>(lua_toboolean(L, n)));
+    } else if (lua_type(L, n) == LUA_TSTRING) {
+      obj->set(name, lua_tostring(L, n));
+    } else if (lua_isnumber(L, n)) {
+      obj->set(name, static_cast<double>(lua_tonumber(L, n)));
+    }
+  }
+  game->timer(TIMER_SET);
+  return 0;
+}
+
+int fun_trigger(lua_State* L) {
+  int n = lua_gettop(L);
+  if (n < 2 || !lua_isstring(L, 1) || !lua_isnumber(L, 2)) raise_error(L, INCORRECT_ARGUMENTS);
+  if (n == 3 && !lua_istable(L, 3)) raise_error(L, INCORRECT_ARGUMENTS);
+  int id = arg_int(L, 2);
+  std::unique_ptr<VARSET> vs(n == 3 ? table_to_varset(L, 3) : nullptr);
+  THE_GAME::inst()->trigger(lua_tostring(L, 1), id, vs.get());
+  return 0;
+}
+
+int fun_trigger_all(lua_State* L) {
+  int n = lua_gettop(L);
+  if (n < 1 || !lua_isstring(L, 1)) raise_error(L, INCORRECT_ARGUMENTS);
+  if (n == 2 && !lua_istable(L, 2)) raise_error(L, INCORRECT_ARGUMENTS);
+  std::unique_ptr<VARSET> vs(n == 2 ? table_to_varset(L, 2) : nullptr);
+  THE_GAME::inst()->trigger(lua_tostring(L, 1), vs.get());
+  return 0;
+}
+
+int fun_register_object(lua_State* L) {
+  require_args(L, 2);
+  require_string(L, 1);
+  require_string(L, 2);
+  const char* ns = lua_gettop(L) >= 3 && lua_isstring(L, 3) ? lua_tostring(L, 3) : nullptr;
+  O_PROTOTYPE* proto = THE_GAME::inst()->register_object(arg_str(L, 1), arg_str(L, 2), ns);
+  push_id(L, proto ? proto->get_id() : 0);
+  return 1;
+}
+
+int fun_register_event(lua_State* L) {
+  require_args(L, 3);
+  require_number(L, 1);
+  require_string(L, 2);
+  require_string(L, 3);
+  O_EVENT* event = THE_GAME::inst()->register_event(arg_int(L, 1), arg_str(L, 2), arg_str(L, 3));
+  push_id(L, event ? event->get_id() : 0);
+  return 1;
+}
+
+int fun_register_script(lua_State* L) {
+  require_args(L, 1);
+  const char* name = lua_tostring(L, 1);  // null for values without a string form
+  OBJECT* obj = name ? THE_GAME::inst()->find_object_varval(T_FILE, "name", name) : nullptr;
+  if (!obj) {
+    log_bug("Script file for %s not found!", name ? name : luaL_typename(L, 1));
+    return 0;
+  }
+  THE_SCRIBE::inst()->load("Main", obj->get_str("filepath"));
+  return 0;
+}
+
+int fun_instance_create(lua_State* L) {
+  require_args(L, 1);
+  require_string(L, 1);
+  OBJECT* obj = THE_GAME::inst()->instance_create(arg_str(L, 1), T_OBJECT);
+  push_id(L, obj ? obj->get_id() : 0);
+  return 1;
+}
+
+int fun_instance_destroy(lua_State* L) {
+  require_args(L, 1);
+  require_number(L, 1);
+  THE_GAME* game = THE_GAME::inst();
+  if (OBJECT* obj = game->find_object(arg_int(L, 1))) game->destroy_object(obj);
+  return 0;
+}
+
+int fun_instance_find(lua_State* L) {
+  require_args(L, 2);
+  require_string(L, 1);
+  THE_GAME* game = THE_GAME::inst();
+  OBJECT* found = nullptr;
+  if (lua_isnumber(L, 2)) {
+    found = game->find_object_varval(T_OBJECT, arg_str(L, 1), arg_int(L, 2));
+  } else if (lua_isstring(L, 2)) {
+    found = game->find_object_varval(T_OBJECT, arg_str(L, 1), arg_str(L, 2));
+  }
+  if (found) {
+    push_id(L, found->get_id());
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+int fun_is_valid(lua_State* L) {
+  require_args_incorrect(L, 1);
+  if (lua_isnil(L, 1)) {
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  require_number(L, 1);
+  lua_pushboolean(L, THE_GAME::inst()->find_object(arg_int(L, 1)) != nullptr);
+  return 1;
+}
+
+int fun_log(lua_State* L) {
+  require_args(L, 1);
+  require_string(L, 1);
+  THE_GAME::inst()->log("%s", arg_str(L, 1));
+  return 0;
+}
+
+int fun_reload_scripts(lua_State* L) {
+  if (lua_gettop(L) > 0) raise_error(L, "Too many arguments");
+  THE_GAME* game = THE_GAME::inst();
+  game->log("Reloading all scripts:");
+  game->timer(TIMER_LOADING);
+  game->reload_scripts();
+  game->timer(TIMER_LOADING);
+  OBJECT* global = global_object();
+  if (error_code != 0 && global) global->set("error_code", error_code);
+  return 0;
+}
+
+int fun_init_all(lua_State* L) {
+  THE_GAME::inst()->init_all();
+  return 0;
+}
+
+int fun_game_over(lua_State* L) {
+  THE_GAME::inst()->over();
+  return 0;
+}
+
+int fun_game_exit(lua_State* L) {
+  THE_GAME::inst()->exit();
+  return 0;
+}
+
+int fun_load_gfx(lua_State* L) {
+  require_resource_args(L);
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LOADING);
+  O_IMAGE* image = game->load_gfx(arg_str(L, 1), arg_str(L, 2));
+  game->timer(TIMER_LOADING);
+  push_id(L, image ? image->get_id() : 0);
+  return 1;
+}
+
+int fun_load_sfx(lua_State* L) {
+  require_resource_args(L);
+  OBJECT* global = global_object();
+  if (global && global->get_bool("no_sound")) return 0;
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LOADING);
+  O_AUDIO* sound = game->load_sfx(arg_str(L, 1), arg_str(L, 2));
+  game->timer(TIMER_LOADING);
+  push_id(L, sound ? sound->get_id() : 0);
+  return 1;
+}
+
+int fun_load_file(lua_State* L) {
+  require_resource_args(L);
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LOADING);
+  O_FILE* file = game->load_file(arg_str(L, 1), arg_str(L, 2));
+  game->timer(TIMER_LOADING);
+  push_id(L, file ? file->get_id() : 0);
+  return 1;
+}
+
+int fun_dump_room(lua_State* L) {
+  THE_GAME::inst()->dump_room();
+  return 0;
+}

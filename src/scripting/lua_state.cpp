@@ -1,0 +1,148 @@
+// A script state: one interpreter into which script files (held as file objects) are
+// compiled and run, and the list of its coroutines.
+#include "core/error_code.h"
+#include "core/game.h"
+#include "objects/file.h"
+#include "scripting/lua_state.h"
+
+int debug_count_lua_state = 0;
+
+LUA_STATE::LUA_STATE(const char* n, const char* f) : name(n ? n : ""), file(f ? f : "") {
+  ++debug_count_lua_state;
+  load(file.c_str());
+}
+
+LUA_STATE::~LUA_STATE() {
+  for (size_t i = threads.size(); i-- > 0;) delete threads[i];
+  threads.clear();
+  if (lua) lua_close(lua);
+  lua = nullptr;
+  --debug_count_lua_state;
+}
+
+void LUA_STATE::create_interpreter() {
+  lua = luaL_newstate();
+  if (!lua) return;
+  luaL_openlibs(lua);
+  for (const fun_type* f = fun_table; f->name; ++f) {
+    lua_pushcclosure(lua, f->function, 0);
+    lua_setglobal(lua, f->name);
+  }
+}
+
+static O_FILE* find_script_file(const char* path) {
+  OBJECT* obj = THE_GAME::inst()->find_object_varval(T_FILE, "filepath", path);
+  O_FILE* script = obj ? obj->to_file() : nullptr;
+  return script && script->get_file() ? script : nullptr;
+}
+
+void LUA_STATE::load(const char* path) {
+  filepath = path ? path : "";
+  if (!filepath.empty() && !lua) create_interpreter();
+  if (filepath.empty() && !lua) {
+    log_bug("LUA_STATE file == '\\0' ");
+    paralyze();
+    return;
+  }
+  if (!lua) {
+    log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
+    error_code = 1;
+    paralyze();
+    return;
+  }
+  O_FILE* script = find_script_file(filepath.c_str());
+  if (!script) {
+    log_bug("Script not found: %s", filepath.c_str());
+    error_code = 1;
+    return;
+  }
+  int top = lua_gettop(lua);
+  int status = luaL_loadstring(lua, reinterpret_cast<const char*>(script->get_file()));
+  if (status != LUA_OK) {
+    if (status == LUA_ERRSYNTAX) log_bug("LUA_STATE: Syntax error loading %s!", filepath.c_str());
+    if (status == LUA_ERRMEM) log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
+    error_code = 1;
+    const char* msg = lua_tostring(lua, -1);
+    log_bug("Error message: %s", msg ? msg : "");
+    lua_settop(lua, top);
+    paralyze();
+    return;
+  }
+  // A run-time error in the top-level code is deliberately neither logged nor fatal.
+  lua_pcallk(lua, 0, 0, 0, 0, nullptr);
+  lua_settop(lua, top);
+  THE_GAME::inst()->log("%s loaded.", filepath.c_str());
+}
+
+LUA_THREAD* LUA_STATE::new_lua_thread(lua_State* state) {
+  if (!state) {
+    log_bug("new_lua_thread: state==NULL");
+    return nullptr;
+  }
+  LUA_THREAD* thread = new LUA_THREAD;
+  thread->m_state = lua_newthread(state);
+  if (!thread->m_state) {
+    log_bug("new_lua_thread: thread->m_state is 0 for %s", "");
+    delete thread;
+    return nullptr;
+  }
+  thread->m_owner = state;
+  thread->m_refkey = luaL_ref(state, LUA_REGISTRYINDEX);  // pops the thread
+  return thread;
+}
+
+LUA_THREAD* LUA_STATE::exec() {
+  LUA_THREAD* thread = new_lua_thread(lua);
+  if (!thread) {
+    log_bug("LUA_STATE::exec : new_lua_thread returns NULL");
+    return nullptr;
+  }
+  threads.push_back(thread);
+  return thread;
+}
+
+void LUA_STATE::step() {
+  // Threads appended during the pass are resumed in it; re-read the list each time.
+  for (size_t i = 0; i < threads.size(); ++i) {
+    LUA_THREAD* thread = threads[i];
+    if (thread && !thread->is_broken() && !thread->step()) thread->kill();
+  }
+}
+
+void LUA_STATE::tidy() {
+  std::vector<LUA_THREAD*> kept;
+  kept.reserve(threads.size());
+  for (LUA_THREAD* thread : threads) {
+    if (!thread) continue;
+    if (thread->is_broken()) {
+      delete thread;
+    } else {
+      kept.push_back(thread);
+    }
+  }
+  threads.swap(kept);
+}
+
+void LUA_STATE::purge() {
+  for (LUA_THREAD* thread : threads) {
+    if (thread) thread->kill();
+  }
+}
+
+void LUA_STATE::paralyze() {
+  purge();
+  broken = true;
+}
+
+int LUA_STATE::thread_count() const {
+  int count = 0;
+  for (LUA_THREAD* thread : threads) count += thread ? 1 : 0;
+  return count;
+}
+
+LUA_THREAD* LUA_STATE::find_lua_thread(lua_State* ls) const {
+  for (LUA_THREAD* thread : threads) {
+    if (thread && thread->get_lua() == ls) return thread;
+  }
+  return nullptr;
+}

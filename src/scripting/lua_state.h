@@ -1,0 +1,76 @@
+// Script states (one Lua interpreter each) and their coroutines.
+#pragma once
+
+#include <lua5.2/lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "scripting/lua_counts.h"
+
+// A coroutine of a state, resumed once per frame while it yields.
+class LUA_THREAD {
+ public:
+  LUA_THREAD();
+  ~LUA_THREAD();
+  LUA_THREAD(const LUA_THREAD&) = delete;
+  LUA_THREAD& operator=(const LUA_THREAD&) = delete;
+
+  void init();
+  bool step();  // one resume; true while the coroutine should be kept
+  void kill() { broken = true; }
+  bool is_broken() const { return broken; }
+  lua_State* get_lua() const { return m_state; }
+  const char* get_fn_name() const { return m_fn_name.c_str(); }
+  void set_fn_name(const char* str) { m_fn_name = str ? str : ""; }
+
+ private:
+  friend class LUA_STATE;
+  lua_State* m_state = nullptr;  // the coroutine
+  lua_State* m_owner = nullptr;  // the interpreter whose registry keeps it alive
+  int m_refkey = -1;             // registry reference; -1 when none
+  std::string m_fn_name;
+  bool broken = false;
+  int ttl = 0;  // yields left; 0 means no limit
+};
+
+// One interpreter with every engine function registered as a global.
+class LUA_STATE {
+ public:
+  LUA_STATE(const char* name, const char* file);
+  ~LUA_STATE();
+  LUA_STATE(const LUA_STATE&) = delete;
+  LUA_STATE& operator=(const LUA_STATE&) = delete;
+
+  void load(const char* file);
+  LUA_THREAD* exec();
+  LUA_THREAD* new_lua_thread(lua_State* state);
+  void step();
+  void tidy();
+  void purge();
+  void paralyze();
+  int thread_count() const;
+  LUA_THREAD* find_lua_thread(lua_State* ls) const;
+  bool is_broken() const { return broken; }
+  const char* get_name() const { return name.c_str(); }
+  const char* get_filepath() const { return filepath.c_str(); }
+  lua_State* get_lua() const { return lua; }
+  const std::vector<LUA_THREAD*>& get_threads() const { return threads; }
+
+ private:
+  void create_interpreter();
+
+  std::string name;
+  std::string file;
+  std::string filepath;
+  lua_State* lua = nullptr;  // owned
+  std::vector<LUA_THREAD*> threads;  // owned, creation order
+  bool broken = false;
+};
+
+// One entry of the registration table.
+struct fun_type {
+  const char* name;
+  lua_CFunction function;
+};
+extern const fun_type fun_table[];  // ends with a null name

@@ -1,0 +1,53 @@
+// Coroutines: created in a state's registry, resumed once per frame until they end.
+#include "core/error_code.h"
+#include "core/game.h"
+#include "scripting/lua_state.h"
+
+int debug_count_lua_thread = 0;
+
+LUA_THREAD::LUA_THREAD() {
+  ++debug_count_lua_thread;
+  init();
+}
+
+LUA_THREAD::~LUA_THREAD() {
+  if (m_refkey != -1 && m_state) {
+    luaL_unref(m_owner ? m_owner : m_state, LUA_REGISTRYINDEX, m_refkey);
+    m_state = nullptr;
+  }
+  --debug_count_lua_thread;
+}
+
+void LUA_THREAD::init() {
+  m_state = nullptr;
+  m_owner = nullptr;
+  m_refkey = -1;
+  m_fn_name.clear();
+  broken = false;
+  ttl = 0;
+}
+
+static const char* error_text(lua_State* L) {
+  const char* msg = lua_tostring(L, -1);
+  return msg ? msg : "(error object is not a string)";
+}
+
+bool LUA_THREAD::step() {
+  if (broken || error_code != 0) return false;
+  if (!m_state) {
+    log_bug("LUA_THREAD: step - m_state==NULL (%s)", m_fn_name.c_str());
+    return false;
+  }
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LUA);
+  int status = lua_resume(m_state, nullptr, 0);
+  game->timer(TIMER_LUA);
+  if (status == LUA_YIELD) {
+    lua_settop(m_state, 0);  // yielded values are ignored; keep the stack from growing
+    if (ttl > 0 && --ttl == 0) broken = true;
+    return true;
+  }
+  if (status != LUA_OK) log_bug("Lua step error: %s", error_text(m_state));
+  broken = true;
+  return false;
+}
