@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "core/utils.h"  // decrypt_data: the complement the loaders undo
@@ -112,12 +113,8 @@ bool write_archive(const std::string& path, const std::string& shown_name,
   return true;
 }
 
-}  // namespace
-
-bool is_stored_plain(const std::string& entry_name) {
-  return entry_name == kFixedFontEntry;
-}
-
+// Entry names ("data/...", sorted) of the files below root_dir/data; anything that is not a
+// folder or a regular file (a dangling link, a socket) is an error, not skipped.
 bool list_data_entries(const std::string& root_dir, std::vector<std::string>* entry_names,
                        std::string* error) {
   entry_names->clear();
@@ -138,6 +135,12 @@ bool list_data_entries(const std::string& root_dir, std::vector<std::string>* en
   if (ec) return fail(error, "Cannot list folder " + quoted(data_dir) + ": " + ec.message());
   std::sort(entry_names->begin(), entry_names->end());
   return true;
+}
+
+}  // namespace
+
+bool is_stored_plain(const std::string& entry_name) {
+  return entry_name == kFixedFontEntry;
 }
 
 bool pack_data_folder(const std::string& root_dir, const std::string& out_path, std::string* error,

@@ -3,15 +3,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // True for entries stored as they are: the fixed font, which Allegro reads directly.
 bool is_stored_plain(const std::string& entry_name);
-
-// Entry names ("data/...", sorted) of the regular files below root_dir/data; false with a
-// reason in *error when the folder is missing or an entry cannot be listed or read.
-bool list_data_entries(const std::string& root_dir, std::vector<std::string>* entry_names,
-                       std::string* error);
 
 // Packs root_dir/data into out_path. The archive is written beside out_path and renamed over
 // it only when complete, so a failure leaves any earlier archive untouched and no partial
