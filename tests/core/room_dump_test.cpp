@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/error_code.h"
 #include "objects/node.h"
+#include "scripting/scribe.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -124,6 +127,68 @@ TEST_F(RoomDumpTest, ConnectionsFollowTheNodesInTableOrder) {
   EXPECT_EQ(ns_lines, nodes);
   ASSERT_EQ(lines.size(), HEADER.size() + 4 * nodes.size() + connections.size());
   EXPECT_EQ(Lines(lines.end() - connections.size(), lines.end()), connections);
+}
+
+// The dumped text runs as script. The room functions are stood in for by script
+// functions that report what the dump asked for, so the test sees the names, numbers and
+// links arrive intact.
+TEST_F(RoomDumpTest, DumpRunsBackAsScript) {
+  const std::string prelude = R"(
+local made, links, listed = {}, {}, 0
+function node_create(name, x, y, z)
+  local n = {name = name, x = x, y = y, z = z, vars = {}}
+  made[#made + 1] = n
+  return n
+end
+function set(n, k, v) n.vars[k] = v end
+function get(obj, k) return k end
+function ds_list_add(list, n) if list == "node_list" then listed = listed + 1 end end
+function node_connect(a, b) links[#links + 1] = {a, b} end
+local function name_of(n) return n and n.name or "?" end
+function rebuild()
+  local id = 77
+)";
+  const std::string epilogue = R"(
+  for _, n in ipairs(made) do
+    local v = n.vars
+    log(string.format("made %s %d %d %d scale %d hidden %s tint %.2f %.2f %.2f room %d",
+        n.name, n.x, n.y, n.z, v.scale, tostring(v.hidden), v.tint_r, v.tint_g, v.tint_b, v.room))
+  end
+  for _, l in ipairs(links) do log("link " .. name_of(l[1]) .. " -> " .. name_of(l[2])) end
+  log("listed " .. listed)
+end
+)";
+  O_NODE* door = make_node("door");
+  door->set("startx", 12.6);
+  door->set("starty", 300);
+  door->set("z", -5);
+  door->set("scale", 1);
+  door->set("tint_g", 0.5);
+  O_NODE* odd = make_node("say \"hi\" \\ back");
+  odd->set("hidden", true);
+  O_NODE* cellar = make_node("cellar", 5);
+  door->connect(odd->get_id());
+  odd->connect(door->get_id());
+  odd->connect(cellar->get_id());
+
+  std::string body;
+  for (const std::string& line : dump()) body += line + "\n";
+  load_main_script(prelude + body + epilogue);
+  size_t before = log_lines().size();
+  THE_SCRIBE::inst()->lua_fun_va("Main", "rebuild", "");
+  Lines lines = log_lines();
+  Lines reported(lines.begin() + before, lines.end());
+  std::sort(reported.begin(), reported.end());  // table order is not what is checked here
+  EXPECT_EQ(reported, (Lines{
+                          "link door -> say \"hi\" \\ back",
+                          "link say \"hi\" \\ back -> ?",  // the cellar is in another room
+                          "link say \"hi\" \\ back -> door",
+                          "listed 2",
+                          "made door 13 300 -5 scale 1 hidden false tint 0.00 0.50 0.00 room 77",
+                          "made say \"hi\" \\ back 0 0 0 scale 0 hidden true tint 0.00 0.00 "
+                          "0.00 room 77",
+                      }));
+  EXPECT_EQ(error_code, 0);
 }
 
 }  // namespace
