@@ -1,0 +1,129 @@
+#include "objects/event.h"
+
+#include "core/error_code.h"
+#include "scripting/script_fixture.h"
+
+namespace {
+
+class EventTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    load_main(R"(
+      calls = ''
+      function note(s) calls = calls .. s .. ';' end
+      a = { f = function(id) note('a.f' .. id) end, g = function(id) note('a.g' .. id) end,
+            args = function(id, t) note('args' .. id .. ':' .. tostring(t.n) .. tostring(t.who)) end }
+      b = { draw = function(id) note('draw' .. id) end })");
+  }
+  std::string calls() { return global_string("calls"); }
+  void reset_calls() {
+    lua_pushstring(main_lua(), "");
+    lua_setglobal(main_lua(), "calls");
+  }
+};
+
+TEST_F(EventTest, ListenersRunInRegistrationOrderWhateverTheNameCase) {
+  OBJECT* first = make_instance("a");
+  OBJECT* second = make_instance("a");
+  game->register_event(second->get_id(), "click", "f");
+  game->register_event(first->get_id(), "Click", "f");
+  game->trigger("CLICK", nullptr);
+  EXPECT_EQ(calls(), "a.f" + std::to_string(second->get_id()) + ";a.f" +
+                         std::to_string(first->get_id()) + ";");
+  EXPECT_EQ(log->count_line("Registred a new event: click"), 1);
+  EXPECT_FALSE(log->has_line("Registred a new event: Click"));
+}
+
+TEST_F(EventTest, TargetedTriggerCallsFirstListenerOfThatObjectOnly) {
+  OBJECT* obj = make_instance("a");
+  game->register_event(obj->get_id(), "hit", "f");
+  game->register_event(obj->get_id(), "hit", "g");
+  std::string id = std::to_string(obj->get_id());
+  game->trigger("hit", nullptr);
+  EXPECT_EQ(calls(), "a.f" + id + ";a.g" + id + ";");
+  reset_calls();
+  game->trigger("hit", obj->get_id(), nullptr);
+  EXPECT_EQ(calls(), "a.f" + id + ";");
+}
+
+TEST_F(EventTest, VariablesReachTheListenerAsTable) {
+  OBJECT* obj = make_instance("a");
+  game->register_event(obj->get_id(), "talk", "args");
+  VARSET vs;
+  vs.set_val("n", 3);
+  vs.set_val("who", "door");
+  game->trigger("talk", &vs);
+  EXPECT_EQ(calls(), "args" + std::to_string(obj->get_id()) + ":3door;");
+}
+
+TEST_F(EventTest, UnknownEventsAndDeadTargetsDoNothing) {
+  OBJECT* obj = make_instance("a");
+  game->register_event(obj->get_id(), "hit", "f");
+  LogReader quiet;
+  game->trigger("nobody", nullptr);
+  game->trigger("hit", 99999, nullptr);
+  EXPECT_EQ(calls(), "");
+  EXPECT_TRUE(quiet.new_lines().empty());
+}
+
+TEST_F(EventTest, DestroyedListenerIsSkippedAndDroppedByTidy) {
+  OBJECT* obj = make_instance("a");
+  O_EVENT* event = game->register_event(obj->get_id(), "hit", "f");
+  game->destroy_object(obj);
+  game->trigger("hit", nullptr);
+  EXPECT_EQ(calls(), "");
+  EXPECT_EQ(event->get_listeners().size(), 1u);
+  game->tidy();
+  EXPECT_TRUE(event->get_listeners().empty());
+}
+
+TEST_F(EventTest, DrawListenersRunDeepestFirstAndOnlyInTheCurrentRoom) {
+  OBJECT* objs[3];
+  double depths[3] = {10, 0, 5};
+  for (int i = 0; i < 3; ++i) {
+    objs[i] = make_instance("b");
+    objs[i]->set("depth", depths[i]);
+    game->register_event(objs[i]->get_id(), "DRAW", "draw");
+  }
+  auto id = [&](int i) { return std::to_string(objs[i]->get_id()); };
+  game->sort_event_listeners("DRAW");
+  game->trigger("DRAW", nullptr);
+  EXPECT_EQ(calls(), "draw" + id(0) + ";draw" + id(2) + ";draw" + id(1) + ";");
+
+  reset_calls();
+  objs[1]->set("depth", 20.0);
+  game->sort_event_listeners("DRAW");
+  game->trigger("DRAW", nullptr);
+  EXPECT_EQ(calls(), "draw" + id(1) + ";draw" + id(0) + ";draw" + id(2) + ";");
+
+  reset_calls();
+  game->get_global_obj()->set("room_id", 2);
+  objs[0]->set("room", 3);     // another room: skipped
+  objs[1]->set("room", "3");   // a text room does not count
+  objs[2]->set("room", 2);
+  game->trigger("DRAW", nullptr);
+  EXPECT_EQ(calls(), "draw" + id(1) + ";draw" + id(2) + ";");
+}
+
+TEST_F(EventTest, FailingListenerIsFatalButTheTriggerGoesOn) {
+  OBJECT* first = make_instance("a");
+  OBJECT* second = make_instance("a");
+  game->register_event(first->get_id(), "hit", "missing");
+  game->register_event(second->get_id(), "hit", "f");
+  game->trigger("hit", nullptr);
+  EXPECT_EQ(error_code, 1);
+  EXPECT_EQ(calls(), "a.f" + std::to_string(second->get_id()) + ";");
+}
+
+TEST_F(EventTest, RegisteringForMissingObjectsStillMakesTheEvent) {
+  O_EVENT* event = game->register_event(424242, "lonely", "f");
+  ASSERT_NE(event, nullptr);
+  EXPECT_TRUE(event->get_listeners().empty());
+  OBJECT* plain = game->create_object(T_OBJECT);  // no prototype
+  game->init_object(plain);
+  EXPECT_EQ(game->register_event(plain->get_id(), "lonely", "f"), event);
+  EXPECT_TRUE(event->get_listeners().empty());
+}
+
+}  // namespace
