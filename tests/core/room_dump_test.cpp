@@ -1,7 +1,14 @@
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "core/error_code.h"
+#include "objects/ds_list.h"
 #include "objects/node.h"
+#include "scripting/scribe.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -124,6 +131,71 @@ TEST_F(RoomDumpTest, ConnectionsFollowTheNodesInTableOrder) {
   EXPECT_EQ(ns_lines, nodes);
   ASSERT_EQ(lines.size(), HEADER.size() + 4 * nodes.size() + connections.size());
   EXPECT_EQ(Lines(lines.end() - connections.size(), lines.end()), connections);
+}
+
+// Running the dump as a room script, with the real room and list functions, rebuilds the
+// room: dumping the rebuilt room gives the same text up to the node ids.
+TEST_F(RoomDumpTest, DumpRunsBackAsScriptToRebuildTheRoom) {
+  OBJECT* node_list = make_live(T_DS_LIST);
+  OBJECT* room = make_live(T_OBJECT);
+  room->set("node_list", node_list->get_id());
+  global()->set("room_id", room->get_id());
+  OBJECT* proto = game()->create_object(T_PROTOTYPE);
+  proto->set("name", "Node");
+  proto->set("namespace", "Node");
+  game()->init_object(proto);
+
+  O_NODE* door = make_node("door", room->get_id());
+  door->set("startx", 12.6);
+  door->set("starty", 300);
+  door->set("z", -5);
+  door->set("scale", 1);
+  door->set("tint_g", 0.5);
+  O_NODE* odd = make_node("say \"hi\" \\ back\n", room->get_id());
+  odd->set("hidden", true);
+  O_NODE* hall = make_node("hall", room->get_id());
+  for (O_NODE* n : {door, odd, hall}) {
+    for (O_NODE* m : {door, odd, hall}) {
+      if (n != m) n->connect(m->get_id());
+    }
+  }
+  Lines first = dump();
+  std::vector<int> old_ids;
+  for (O_NODE* n : {door, odd, hall}) game()->destroy_object(n);
+  game()->tidy();
+
+  std::string body;
+  for (const std::string& line : first) {
+    body += line + "\n";
+    int id = 0;
+    if (std::sscanf(line.c_str(), "ns[%d] = n;", &id) == 1) old_ids.push_back(id);
+  }
+  load_main_script("Node = {}\nfunction Node.metadata(id) end\nfunction rebuild(id)\n" + body +
+                   "end\n");
+  THE_SCRIBE::inst()->lua_fun_va("Main", "rebuild", "i>", room->get_id());
+  ASSERT_EQ(error_code, 0);
+
+  // The room's list holds the new nodes in the order they were made.
+  O_DS_LIST* made = node_list->to_ds_list();
+  ASSERT_EQ(made->get_size(), 3);
+  std::map<int, int> new_id;
+  for (int k = 0; k < 3; ++k) new_id[old_ids[k]] = static_cast<int>(made->find_double_value(k));
+  Lines expected;
+  const std::regex ns_entry("ns\\[(\\d+)\\]");
+  for (const std::string& line : first) {
+    std::string renamed;
+    auto tail = line.cbegin();
+    for (std::sregex_iterator m(line.begin(), line.end(), ns_entry), end; m != end; ++m) {
+      renamed.append(tail, (*m)[0].first);
+      renamed += "ns[" + std::to_string(new_id[std::stoi((*m)[1].str())]) + "]";
+      tail = (*m)[0].second;
+    }
+    expected.push_back(renamed.append(tail, line.cend()));
+  }
+  Lines second = dump();
+  std::sort(expected.begin(), expected.end());  // table order may differ with new ids
+  std::sort(second.begin(), second.end());
+  EXPECT_EQ(second, expected);
 }
 
 }  // namespace
