@@ -1,59 +1,281 @@
--- The demo's first scene: a study at night with a door, a brass key on the rug and a
--- wanderer pacing the floor. main() loads the pictures, step() moves the wanderer once a
--- frame and redraw() paints the room, the wanderer, the pointer and a caption.
+-- "The Keeper's Night", the demo game. main() loads the pictures, sounds, sprites, texts and
+-- the prototypes once; start() builds a fresh game and runs again after every game over;
+-- step() keeps the music going; redraw() paints the title, the closing screen and the
+-- pointer, the bag and the speech over the rooms; to_node() is the hero's walk.
 
-local FLOOR_Y = 560       -- where the wanderer's feet touch the floor
-local LEFT_END, RIGHT_END = 120, 680
-local WALK_SPEED = 2      -- pixels per frame
-local FRAMES_PER_STEP = 8 -- frames each walking picture stays
+GAME = 0       -- the controller object (game.lua)
+HERO = 0       -- the player's character (hero.lua), also the global "id_Drune"
+INVENTORY = 0  -- list of the items in the bag, newest first
+MESSAGES = 0   -- list of text keys the hero is saying, oldest first
 
-local wanderer = { x = 200, dir = 1, frame = 0, tick = 0 }
-local clock = 0
-
-function main()
-  log("Demo: loading the study")
-  load_gfx("room.png", "room")
-  load_gfx("door_closed.png", "door")
-  load_gfx("key.png", "key")
-  load_gfx("cursor.png", "cursor")
-  load_gfx("hero.png", "hero")
-  register_sprite("wanderer", "stand", "hero", 0, 0, 64, 128, 1)
-  register_sprite("wanderer", "walk_right", "hero", 64, 0, 64, 128, 4)
-  register_sprite("wanderer", "walk_left", "hero", 64, 0, 64, 128, 4, true)
-  set("font_align", "center")
-  log("Demo: the study is ready")
+-- A milestone of the game: into the log, and at once onto the console (print flushes it,
+-- while the log is written out only as the game ends).
+function note(text)
+  log(text)
+  print(text)
 end
 
-local function turn_at_the_walls()
-  if wanderer.x >= RIGHT_END then wanderer.dir = -1 end
-  if wanderer.x <= LEFT_END then wanderer.dir = 1 end
+local PICTURES = {"title", "ending", "study", "garden", "tower", "door_closed", "door_open",
+                  "key", "candle", "lantern", "lantern_lit", "beacon", "flame", "hero",
+                  "shadow", "cursor"}
+local SOUNDS = {"click", "pickup", "door", "step", "locked", "unlock", "fire", "horn"}
+local PROTOTYPES = {{"Node", "node.lua"}, {"Room", "room.lua"}, {"Hero", "hero.lua"},
+                    {"Item", "item.lua"}, {"Door", "door.lua"}, {"Beacon", "beacon.lua"},
+                    {"Game", "game.lua"}}
+
+local function load_sprites()
+  -- hero.png holds 128 x 256 frames: standing, then four walking
+  register_sprite("hero", "stand", "hero", 0, 0, 128, 256, 1, false, 0.9)
+  register_sprite("hero", "walk", "hero", 128, 0, 128, 256, 4)
+  register_sprite("hero", "stand_left", "hero", 0, 0, 128, 256, 1, true)
+  register_sprite("hero", "walk_left", "hero", 128, 0, 128, 256, 4, true)
+  register_sprite("flame", "burn", "flame", 0, 0, 96, 128, 3)
 end
 
-function step()
-  clock = clock + 1
-  wanderer.x = wanderer.x + WALK_SPEED * wanderer.dir
-  turn_at_the_walls()
-  wanderer.tick = wanderer.tick + 1
-  if wanderer.tick >= FRAMES_PER_STEP then
-    wanderer.tick = 0
-    wanderer.frame = (wanderer.frame + 1) % 4
+local function load_prototypes()
+  for _, prototype in ipairs(PROTOTYPES) do
+    register_object(prototype[1], prototype[2])
+    register_script((prototype[2]:gsub("%.lua$", "")))
   end
 end
 
-local function draw_caption()
-  set_color(0, 0, 0, 160)
-  draw_filled_rectangle(0, 0, 800, 36)
-  set_color(240, 230, 200)
-  draw_text("The study - press Escape for three seconds to leave", 400, 8)
+function main()
+  note("demo: loading")
+  set("eye_z", 100) -- the camera starts at 1:1
+  set("tint_r", 1.0)
+  set("tint_g", 1.0)
+  set("tint_b", 1.0)
+  set("tint_a", 1.0)
+  set("speed", 2)   -- rooms fade in and out over 13 frames
+  for _, name in ipairs(PICTURES) do
+    load_gfx(name .. ".png", name)
+  end
+  for _, name in ipairs(SOUNDS) do
+    load_sfx("sfx/" .. name .. ".wav", name)
+  end
+  load_sfx("sfx/music.ogg", "music")
+  load_sprites()
+  load_file("script/texts.lua", "texts")
+  register_script("texts")
+  load_prototypes()
+  start()
+end
+
+-- A new game: also what the engine runs after game_over, which has destroyed every
+-- instance and node but kept the lists.
+function start()
+  sound_stop_all()
+  if INVENTORY ~= 0 and is_valid(INVENTORY) then
+    ds_list_destroy(INVENTORY)
+  end
+  INVENTORY = ds_list_create()
+  if MESSAGES == 0 or not is_valid(MESSAGES) then
+    MESSAGES = ds_list_create()
+  end
+  ds_list_clear(MESSAGES)
+  set("room_id", 0)
+  set("selected", 0)
+  set("room_transition", false)
+  set("eye_x", 400)
+  set("eye_y", 300)
+  set("eye_z", 100)
+  GAME = instance_create("Game")
+  for number = 1, #room.layouts do
+    room.build(number)
+  end
+  HERO = instance_create("Hero")
+  set("id_Drune", HERO)
+  init_all()
+  note("demo: title")
+end
+
+-- Every frame: the music loop plays once per start, so it is started again when it ends.
+function step()
+  if get(GAME, "music") and sound_exists("music") and sound_is_playing("music") == false then
+    sound_play_loop("music", 0.45, 0, 1)
+  end
+end
+
+-- Started by the engine when the hero rests on a node whose "goto" names another node.
+function to_node(hero_id, target)
+  hero.walk(hero_id, target)
+end
+
+-- Drawing on top of the rooms --------------------------------------------------------------
+
+-- How far the screen has faded in, 0 to 1: every node fades alike, so any node tells.
+local function screen_fade()
+  local corner = find_node("name", "study_corner")
+  if corner == nil then
+    return 1
+  end
+  return get(corner, "fade") / 255
+end
+
+local function text(key_or_text, x, y, align)
+  set("font_align", align or "left")
+  draw_text(key_or_text, x, y, "Ombrin")
+end
+
+local function shadowed_text(str, x, y, align, r, g, b, a)
+  set_color(0, 0, 0, math.floor(a * 0.8))
+  text(str, x + 2, y + 2, align)
+  set_color(r, g, b, a)
+  text(str, x, y, align)
+end
+
+local function draw_title()
+  local fade = screen_fade()
+  draw_image_alpha("title", 0, 0, fade)
+  local a = math.floor(255 * fade)
+  set_color(10, 14, 36, math.floor(150 * fade))
+  draw_filled_rectangle(60, 150, 600, 460)
+  set_color(217, 176, 64, a)
+  draw_line(90, 205, 570, 205, 2)
+  shadowed_text(tr("title"), game.MENU_X, 166, "center", 255, 226, 150, a)
+  shadowed_text(tr("subtitle"), game.MENU_X, 222, "center", 200, 210, 235, a)
+  local hovered = game.menu_item_at(get("mouse_x"), get("mouse_y"))
+  for i, key in ipairs(game.MENU) do
+    local y = game.MENU_Y + (i - 1) * game.MENU_GAP
+    local label = game.menu_text(key)
+    if key == hovered then
+      local w, h = text_dimentions(label, "Ombrin")
+      set_color(255, 226, 150, a)
+      draw_line(game.MENU_X - w / 2, y + h + 2, game.MENU_X + w / 2, y + h + 2, 2)
+      shadowed_text(label, game.MENU_X, y, "center", 255, 240, 190, a)
+    else
+      shadowed_text(label, game.MENU_X, y, "center", 190, 200, 225, a)
+    end
+  end
+  set_color(0, 0, 0, math.floor(170 * fade))
+  draw_filled_rectangle(0, 566, 800, 600)
+  set_color(170, 180, 210, a)
+  text(tr("hint"), 400, 572, "center")
+end
+
+local function draw_ending()
+  local fade = screen_fade()
+  draw_image_alpha("ending", 0, 0, fade)
+  local a = math.floor(255 * fade)
+  set_color(10, 14, 36, math.floor(150 * fade))
+  draw_filled_rectangle(40, 250, 520, 420)
+  shadowed_text(tr("ending_1"), 280, 266, "center", 255, 240, 190, a)
+  shadowed_text(tr("ending_2"), 280, 298, "center", 255, 240, 190, a)
+  shadowed_text(tr("ending_3"), 280, 342, "center", 255, 226, 150, a)
+  shadowed_text(tr("ending_4"), 280, 380, "center", 170, 180, 210, a)
+end
+
+-- The bag along the top: its items as small pictures, and the room's name on the right.
+local function draw_bag()
+  set_color(12, 10, 24, 190)
+  draw_filled_rectangle(0, 0, 800, 50)
+  set_color(217, 176, 64, 200)
+  draw_line(0, 50, 800, 50, 2)
+  set_color(230, 220, 190)
+  text(tr("bag"), 14, 12)
+  local x = 14 + text_dimentions(tr("bag"), "Ombrin") + 14
+  if ds_list_empty(INVENTORY) then
+    set_color(150, 150, 170)
+    text(tr("bag_empty"), x, 12)
+  end
+  for i = 0, ds_list_size(INVENTORY) - 1 do
+    local it = ds_list_find_value(INVENTORY, i)
+    local picture = get(it, "picture")
+    local w, h = item.picture_size(picture)
+    local s = 40 / math.max(w, h)
+    set_color(60, 50, 80, 200)
+    draw_filled_rectangle(x - 2, 3, x + 42, 47)
+    draw_image_scaled(picture, x + (40 - w * s) / 2, 5 + (40 - h * s) / 2, s)
+    x = x + 50
+  end
+  set_color(200, 210, 235)
+  text(tr("room_" .. get("room_id")), 786, 12, "right")
+end
+
+-- A ring and a name on a node that can be clicked.
+local function mark_node(spot, strong)
+  local x, y = get(spot, "x"), get(spot, "y")
+  set_color(255, 226, 150)
+  local pulse = math.sin(get(GAME, "clock") / 8) * 2
+  draw_circle(x, y, 12 + pulse, 2, strong and 230 or 120)
+  if get(spot, "label") ~= "" then
+    shadowed_text(tr(get(spot, "label")), x, y + 16, "center", 255, 240, 190, strong and 255 or 180)
+  end
+end
+
+local function draw_hotspots()
+  local spot = node.pointed()
+  if get(GAME, "show_hotspots") then
+    local current = room.of(get("room_id"))
+    local node_list = get(current, "node_list")
+    for i = 0, ds_list_size(node_list) - 1 do
+      local n = ds_list_find_value(node_list, i)
+      if n ~= spot and (get(n, "label") ~= "" or get(n, "walk")) then
+        mark_node(n, false)
+      end
+    end
+  end
+  if spot then
+    mark_node(spot, true)
+  end
+end
+
+-- Cuts a text into lines no wider than `width`.
+local function wrap(str, width)
+  local lines, line = {}, ""
+  for word in str:gmatch("%S+") do
+    local candidate = line == "" and word or (line .. " " .. word)
+    if line ~= "" and text_dimentions(candidate, "Ombrin") > width then
+      lines[#lines + 1] = line
+      line = word
+    else
+      line = candidate
+    end
+  end
+  lines[#lines + 1] = line
+  return lines
+end
+
+-- What the hero says, in a bubble over the head.
+local function draw_speech()
+  if ds_list_empty(MESSAGES) then
+    return
+  end
+  local lines = wrap(tr(ds_list_find_value(MESSAGES, 0)), 360)
+  local _, line_h = text_dimentions("Ag", "Ombrin")
+  local width = 0
+  for _, line in ipairs(lines) do
+    width = math.max(width, (text_dimentions(line, "Ombrin")))
+  end
+  local x, y = hero.head(HERO)
+  local height = #lines * line_h
+  local left = math.max(8, math.min(792 - width - 20, x - width / 2 - 10))
+  local top = math.max(58, y - height - 24)
+  set_color(250, 244, 226, 235)
+  draw_filled_rectangle(left, top, left + width + 20, top + height + 12)
+  set_color(60, 40, 30, 255)
+  draw_line(left, top, left + width + 20, top, 2)
+  draw_line(left, top + height + 12, left + width + 20, top + height + 12, 2)
+  for i, line in ipairs(lines) do
+    text(line, left + 10, top + 6 + (i - 1) * line_h)
+  end
+end
+
+local function draw_pointer()
+  draw_image("cursor", get("mouse_x"), get("mouse_y"))
 end
 
 function redraw()
-  draw_image("room", 0, 0)
-  draw_image("door", 560, 150)
-  draw_image("key", 368, 500 + math.sin(clock / 20) * 4)
-  local group = wanderer.dir > 0 and "walk_right" or "walk_left"
-  draw_sprite("wanderer", group, wanderer.frame, wanderer.x, FLOOR_Y, 1, 1)
-  draw_caption()
-  local mouse_x, mouse_y = get("mouse_x") or 0, get("mouse_y") or 0
-  draw_image("cursor", mouse_x, mouse_y)
+  local mode = get(GAME, "mode")
+  if mode == "title" or (mode == "transition" and get("room_id") == 0 and HERO ~= 0 and
+                         get(HERO, "room") == nil) then
+    draw_title()
+  elseif mode == "ending" then
+    draw_ending()
+  elseif get("room_id") > 0 then
+    draw_hotspots()
+    draw_bag()
+    draw_speech()
+  end
+  draw_pointer()
 end

@@ -41,6 +41,30 @@ case $name in
     "$sox" -n -r 44100 -c 1 "$tmp/thud.wav" synth 0.35 sine 70:45 brownnoise mix \
       lowpass 300 fade 0 0.35 0.3 vol 0.9
     "$sox" "$tmp/creak.wav" "$tmp/thud.wav" "${wav[@]}" "$out" reverb 20 ;;
+  locked.wav)  # a locked handle rattling twice
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    "$sox" -n -r 44100 -c 1 "$tmp/r.wav" synth 0.07 square 210 brownnoise mix vol 0.5 \
+      lowpass 1600 fade 0 0.07 0.05
+    "$sox" -n -r 44100 -c 1 "$tmp/gap.wav" trim 0 0.06
+    "$sox" "$tmp/r.wav" "$tmp/gap.wav" "$tmp/r.wav" "${wav[@]}" "$out" reverb 15 ;;
+  unlock.wav)  # a key turning: a scrape and a bright clack
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    "$sox" -n -r 44100 -c 1 "$tmp/scrape.wav" synth 0.25 pinknoise highpass 2000 \
+      fade 0.05 0.25 0.1 vol 0.25
+    "$sox" -n -r 44100 -c 1 "$tmp/clack.wav" synth 0.08 square 900 sine 2400 \
+      fade 0 0.08 0.07 vol 0.55
+    "$sox" "$tmp/scrape.wav" "$tmp/clack.wav" "${wav[@]}" "$out" reverb 20 ;;
+  fire.wav)  # the beacon catching: a rising roar that settles into crackling
+    "$sox" -n "${wav[@]}" "$out" synth 2.5 brownnoise synth 2.5 sine amod 3 vol 0.5 \
+      lowpass 900 fade 0.6 2.5 1.2 ;;
+  horn.wav)  # a ship's horn far out at sea, answering the light
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    "$sox" -n -r 44100 -c 1 "$tmp/horn.wav" synth 2.2 sawtooth 98 sawtooth 147 \
+      lowpass 500 fade 0.3 2.2 0.8 vol 0.35
+    "$sox" "$tmp/horn.wav" "${wav[@]}" "$out" reverb 60 ;;
   step.wav)  # one soft footstep on wooden boards
     "$sox" -n "${wav[@]}" "$out" synth 0.09 brownnoise lowpass 500 fade 0.003 0.09 0.08 vol 0.5 ;;
   music.ogg)  # an eight-second A-minor loop: plucked arpeggio over a soft bass

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Plays the demo game from its packed archive with a real pointer and keyboard: through the
+# title, the key, the candle and the locked door of the study, the lantern in the garden and
+# the beacon on the gallery to the closing screen, back to the title and out through its
+# Quit line. Once in an 800 x 600 window, once with low_res and no_sound in a 400 x 300
+# window, where every pointer position halves. The demo prints its milestones as they
+# happen (the log is written out only at the end), so the test waits for them.
+# KEEP_SHOTS=<folder> keeps the screenshots.
+source "${E2E_DIR}/lib.sh"
+
+DEMO_DIR="${DEMO_DIR:-${BUILD_DIR}/demo}"
+[ -f "$DEMO_DIR/drune.dat" ] || { echo "FAIL: $DEMO_DIR/drune.dat is missing (build the demo)" >&2; exit 1; }
+
+SCALE_NUM=1  # window pixels per game pixel, as a fraction
+SCALE_DEN=1
+WIN_X=0
+WIN_Y=0
+
+# Waits until the game has printed a milestone line.
+wait_for() {
+  local line="$1" i
+  for i in $(seq 1 600); do
+    grep -qxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for: $line"
+    sleep 0.1
+  done
+  e2e_fail "the game never printed: $line"
+}
+
+# Points at a spot of the 800 x 600 game screen and clicks it; the pause lets the game see
+# the pointer move (nodes pick the selected one once a frame) before the press.
+click_at() {
+  local x=$(( WIN_X + $1 * SCALE_NUM / SCALE_DEN )) y=$(( WIN_Y + $2 * SCALE_NUM / SCALE_DEN ))
+  local button="${3:-1}"
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  xdotool mousedown "$button"
+  sleep 0.1
+  xdotool mouseup "$button"
+}
+
+press_key() {
+  xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null
+  xdotool key "$1"
+}
+
+shoot() {
+  sleep 0.8  # let the fade finish
+  import -window root "$SCRATCH/$1.png" || e2e_fail "cannot take screenshot $1"
+}
+
+assert_not_black() {
+  local mean
+  mean="$(convert "$SCRATCH/$1.png" -colorspace Gray -format '%[fx:mean]' info:)"
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || e2e_fail "screenshot $1 is black (mean $mean)"
+}
+
+assert_differ() {
+  local pixels
+  pixels="$(compare -metric AE "$SCRATCH/$1.png" "$SCRATCH/$2.png" null: 2>&1)"
+  [ "${pixels%%.*}" -gt 1000 ] 2>/dev/null || e2e_fail "screenshots $1 and $2 are alike ($pixels pixels differ)"
+}
+
+play_through() {
+  e2e_start_game "$@"
+  e2e_wait_window
+  eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
+  WIN_X=$X
+  WIN_Y=$Y
+
+  wait_for "demo: title"
+  shoot title
+  click_at 330 302                      # Begin
+  wait_for "demo: entered room 1"
+  press_key F5                          # the room author's dump
+  wait_for "demo: room dump follows"
+  click_at 630 294                      # the door, still locked
+  wait_for "demo: the door is locked"
+  click_at 400 532                      # the key on the rug
+  wait_for "demo: picked up key"
+  click_at 491 380                      # the candle on the desk
+  wait_for "demo: picked up candle"
+  click_at 630 294                      # the door again, key in the bag
+  wait_for "demo: door opened"
+  shoot study
+  click_at 630 294                      # through it
+  wait_for "demo: entered room 2"
+  shoot garden
+  click_at 478 296                      # the lantern on its post
+  wait_for "demo: lit the lantern"
+  click_at 665 350                      # the gate to the tower
+  wait_for "demo: entered room 3"
+  click_at 560 350                      # the beacon
+  wait_for "demo: beacon lit"
+  wait_for "demo: the end"
+  sleep 1.5
+  click_at 400 300                      # back to the title
+  wait_for "demo: back to the title"
+  sleep 1
+  click_at 330 402                      # Quit
+  e2e_wait_game 30
+  assert_status_zero
+
+  for line in "demo: used the key" "demo: entered room 2" "demo: beacon lit" "demo: quit" \
+              "local ns = {};" 'n=node_create("s_key",  400,  532,   34);'; do
+    assert_log_line "$line"
+  done
+  [ "$(grep -cxF "demo: title" "$SCRATCH/log.txt")" = 2 ] || e2e_fail "the title did not come back after game over"
+  assert_no_log_match '^### BUG ### '
+  assert_report
+  assert_not_black title
+  assert_not_black study
+  assert_not_black garden
+  assert_differ title study
+  assert_differ study garden
+  assert_differ title garden
+  if [ -n "${KEEP_SHOTS:-}" ]; then
+    local IFS=_
+    local run_name="$*"
+    mkdir -p "$KEEP_SHOTS/$run_name" && cp "$SCRATCH"/*.png "$KEEP_SHOTS/$run_name/"
+  fi
+}
+
+run() {
+  e2e_setup
+  cp "$DEMO_DIR/drune.dat" "$SCRATCH/"
+  e2e_start_xvfb 1024x768
+  play_through "$@"
+}
+
+# Each run in a subshell of its own, so its scratch folder and X server go with it.
+( run windowed ) || exit 1
+( SCALE_DEN=2; run windowed low_res no_sound ) || exit 1
+echo "PASS"
