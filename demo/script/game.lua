@@ -8,7 +8,7 @@ game = {}
 game.MENU = {"menu_start", "menu_language", "menu_quit"}
 game.MENU_X, game.MENU_Y, game.MENU_GAP = 330, 290, 50
 game.SAY_FRAMES = 200 -- how long a line of speech stays
-game.SAY_READ = 50     -- how long before a new line may push it away
+game.SAY_READ = 20     -- how long before a new line may push it away
 
 function game.metadata(id)
   set(id, "mode", "title")
