@@ -158,11 +158,11 @@ local function draw_ending()
   draw_image_alpha("ending", 0, 0, fade)
   local a = math.floor(255 * fade)
   set_color(10, 14, 36, math.floor(150 * fade))
-  draw_filled_rectangle(40, 250, 520, 420)
-  shadowed_text(tr("ending_1"), 280, 266, "center", 255, 240, 190, a)
-  shadowed_text(tr("ending_2"), 280, 298, "center", 255, 240, 190, a)
-  shadowed_text(tr("ending_3"), 280, 342, "center", 255, 226, 150, a)
-  shadowed_text(tr("ending_4"), 280, 380, "center", 170, 180, 210, a)
+  draw_filled_rectangle(40, 200, 520, 370)
+  shadowed_text(tr("ending_1"), 280, 216, "center", 255, 240, 190, a)
+  shadowed_text(tr("ending_2"), 280, 248, "center", 255, 240, 190, a)
+  shadowed_text(tr("ending_3"), 280, 292, "center", 255, 226, 150, a)
+  shadowed_text(tr("ending_4"), 280, 330, "center", 170, 180, 210, a)
 end
 
 -- The bag along the top: its items as small pictures, and the room's name on the right.

@@ -230,7 +230,7 @@ function game.on_click(id, args)
       title_click()
     end
   elseif mode == "ending" then
-    if get(id, "clock") - get(id, "ending_clock") > 45 then -- not by a stray click
+    if get(id, "clock") - get(id, "ending_clock") > 20 then -- not by a stray click
       note("demo: back to the title")
       game_over()
     end

@@ -3,7 +3,7 @@
 # title, the key, the candle and the locked door of the study, the lantern in the garden and
 # the beacon on the gallery to the closing screen, back to the title and out through its
 # Quit line. Once in an 800 x 600 window, once with low_res and no_sound in a 400 x 300
-# window, where every pointer position halves. The demo prints its milestones as they
+# window in Estonian, where every pointer position halves. The demo prints its milestones as they
 # happen (the log is written out only at the end), so the test waits for them.
 # KEEP_SHOTS=<folder> keeps the screenshots.
 source "${E2E_DIR}/lib.sh"
@@ -27,6 +27,17 @@ wait_for() {
   e2e_fail "the game never printed: $line"
 }
 
+# Waits until the game has printed a milestone line `count` times.
+wait_for_count() {
+  local line="$1" count="$2" i
+  for i in $(seq 1 600); do
+    [ "$(grep -cxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null)" -ge "$count" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for: $line"
+    sleep 0.1
+  done
+  e2e_fail "the game never printed $count times: $line"
+}
+
 # Points at a spot of the 800 x 600 game screen and clicks it; the pause lets the game see
 # the pointer move (nodes pick the selected one once a frame) before the press.
 click_at() {
@@ -37,6 +48,20 @@ click_at() {
   xdotool mousedown "$button"
   sleep 0.1
   xdotool mouseup "$button"
+}
+
+# Clicks until the game prints a milestone: the closing screen takes clicks only once it has
+# been up for a moment, however slowly the game runs.
+click_until() {
+  local x="$1" y="$2" line="$3" try i
+  for try in 1 2 3 4 5; do
+    click_at "$x" "$y"
+    for i in $(seq 1 30); do
+      grep -qxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null && return 0
+      sleep 0.1
+    done
+  done
+  e2e_fail "clicks never brought: $line"
 }
 
 press_key() {
@@ -74,6 +99,8 @@ play_through() {
   wait_for "demo: entered room 1"
   press_key F5                          # the room author's dump
   wait_for "demo: room dump follows"
+  press_key F9                          # scripts reloaded; the game plays on
+  wait_for "demo: scripts reloaded"
   click_at 630 294                      # the door, still locked
   wait_for "demo: the door is locked"
   click_at 400 532                      # the key on the rug
@@ -92,11 +119,12 @@ play_through() {
   wait_for "demo: entered room 3"
   click_at 560 350                      # the beacon
   wait_for "demo: beacon lit"
+  shoot gallery
   wait_for "demo: the end"
-  sleep 1.5
-  click_at 400 300                      # back to the title
-  wait_for "demo: back to the title"
-  sleep 1
+  shoot ending
+  click_until 400 300 "demo: back to the title"
+  wait_for_count "demo: title" 2
+  shoot title_again
   click_at 330 402                      # Quit
   e2e_wait_game 30
   assert_status_zero
@@ -108,16 +136,20 @@ play_through() {
   [ "$(grep -cxF "demo: title" "$SCRATCH/log.txt")" = 2 ] || e2e_fail "the title did not come back after game over"
   assert_no_log_match '^### BUG ### '
   assert_report
-  assert_not_black title
-  assert_not_black study
-  assert_not_black garden
+  local shot
+  for shot in title study garden gallery ending; do
+    assert_not_black "$shot"
+  done
   assert_differ title study
   assert_differ study garden
   assert_differ title garden
+  assert_differ garden gallery
+  assert_differ gallery ending
+  assert_differ ending title_again
   if [ -n "${KEEP_SHOTS:-}" ]; then
     local IFS=_
     local run_name="$*"
-    mkdir -p "$KEEP_SHOTS/$run_name" && cp "$SCRATCH"/*.png "$KEEP_SHOTS/$run_name/"
+    mkdir -p "$KEEP_SHOTS/$run_name" && cp "$SCRATCH"/*.png "$SCRATCH/log.txt" "$KEEP_SHOTS/$run_name/"
   fi
 }
 
@@ -130,5 +162,5 @@ run() {
 
 # Each run in a subshell of its own, so its scratch folder and X server go with it.
 ( run windowed ) || exit 1
-( SCALE_DEN=2; run windowed low_res no_sound ) || exit 1
+( SCALE_DEN=2; run windowed low_res no_sound estonian ) || exit 1
 echo "PASS"
