@@ -242,13 +242,14 @@ local function draw_speech()
     return
   end
   local lines = wrap(tr(ds_list_find_value(MESSAGES, 0)), 360)
-  local _, line_h = text_dimentions("Ag", "Ombrin")
+  local _, glyph_h = text_dimentions("Ag", "Ombrin")
+  local line_h = glyph_h + 6 -- the measured box is the glyphs' alone
   local width = 0
   for _, line in ipairs(lines) do
     width = math.max(width, (text_dimentions(line, "Ombrin")))
   end
   local x, y = hero.head(HERO)
-  local height = #lines * line_h
+  local height = #lines * line_h + 4
   local left = math.max(8, math.min(792 - width - 20, x - width / 2 - 10))
   local top = math.max(58, y - height - 24)
   set_color(250, 244, 226, 235)
