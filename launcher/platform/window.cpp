@@ -1,6 +1,9 @@
 // SDL2 shaped window with OpenGL. The shape is a mask surface keyed on opaque white.
 #include "platform/window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace {
 // SDL's button numbers to the launcher's: 1 left, 2 right, 3 middle.
 int launcherButton(Uint8 sdlButton) {
@@ -78,6 +81,12 @@ bool LauncherWindow::create(const std::string& title, const Timage& picture,
   SDL_RaiseWindow(window_);
   if (icon) setIcon(window_, *icon);
   SDL_ShowCursor(SDL_DISABLE);
+
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    display_ = info.info.x11.display;
+  }
   return true;
 }
 
@@ -88,10 +97,19 @@ LauncherWindow::~LauncherWindow() {
 }
 
 void LauncherWindow::pointer(int& x, int& y) {
-  // Read live and relative to where the window was put, so a window that was just moved
-  // never yields a stale position (which would make a drag run away).
+  // Asked of the X server every time and taken relative to where the window was put:
+  // SDL's own copy is not refreshed while a button is held and goes stale when the
+  // window moves, either of which would stop or run away a drag.
   int globalX = 0, globalY = 0;
-  SDL_GetGlobalMouseState(&globalX, &globalY);
+  if (display_) {
+    Window root, child;
+    int windowX, windowY;
+    unsigned int buttons;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &globalX, &globalY,
+                  &windowX, &windowY, &buttons);
+  } else {
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+  }
   x = globalX - x_;
   y = globalY - y_;
 }

@@ -46,6 +46,7 @@ class LauncherWindow : public TinputSource {
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  struct _XDisplay* display_ = nullptr;  // the X connection, for reading the pointer
   int x_ = 0, y_ = 0;  // where we put the window; the pointer is read relative to it
   int wheel_ = 0;
   bool esc_ = false;
