@@ -6,6 +6,11 @@ set -euo pipefail
 : "${BUILD_DIR:?BUILD_DIR must name the build folder}"
 LAUNCHER_BIN="$BUILD_DIR/launcher/launcher"
 RECORDER_BIN="$BUILD_DIR/tests/launcher/launcher_recorder"
+# Sanitizer builds: memory errors and undefined behaviour still stop the launcher, but
+# leak reports are off here. The OpenGL driver and SDL's D-Bus support leave blocks behind
+# in libraries that are unloaded before the report, so they cannot be told apart by name;
+# the launcher's own code is leak-checked by its unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 WIN_W=635
 WIN_H=400
 
