@@ -1,5 +1,6 @@
 // The launcher's entry point: opens the book-shaped window and runs the menu until Esc,
 // the close area or the start of the game. Every way out ends with status 0.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,16 +26,21 @@ std::string programName(const char* argv0) {
   return name;
 }
 
+// Milliseconds since t0, correct across the clock's wrap-around.
+int32_t elapsedSince(LauncherWindow& window, int32_t t0) {
+  return int32_t(uint32_t(window.millis()) - uint32_t(t0));
+}
+
 // Sleeps once for most of the rest of the frame, then waits out the remainder.
 void paceFrame(LauncherWindow& window, int32_t t0) {
   bool slept = false;
-  int32_t dt = window.millis() - t0;
+  int32_t dt = elapsedSince(window, t0);
   while (dt < kFrameMilliseconds) {
     if (!slept) {
       if (kSleepMilliseconds - dt > 0) LauncherWindow::sleep(kSleepMilliseconds - dt);
       slept = true;
     }
-    dt = window.millis() - t0;
+    dt = elapsedSince(window, t0);
   }
 }
 
