@@ -94,8 +94,8 @@ std::string DrawTest::run(const std::string& code) {
   std::string out;
   for (int i = base + 1; i <= lua_gettop(L); ++i) {
     if (i > base + 1) out += ",";
-    const char* s = lua_tostring(L, i);
-    out += s ? s : luaL_typename(L, i);
+    out += luaL_tolstring(L, i, nullptr);  // nil and booleans by name
+    lua_pop(L, 1);
   }
   lua_settop(L, base);
   return out;
