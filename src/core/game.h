@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/log.h"
@@ -171,6 +172,7 @@ class THE_GAME {
   OBJECT* object_free[OBJECT_TYPE_COUNT] = {};
   OBJECT* object_new = nullptr;
   std::vector<OBJECT*> object_del;
+  std::unordered_map<int, OBJECT*> object_by_id;  // id index over the chains
   int global_id = 0;
 
   double clocks[PROFILE_TIMERS] = {};

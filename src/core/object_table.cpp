@@ -55,6 +55,7 @@ void THE_GAME::init_object(OBJECT* obj) {
 }
 
 void THE_GAME::insert_live(OBJECT* obj) {
+  if (obj->id > 0) object_by_id[obj->id] = obj;
   OBJECT*& head = object_list[slot_of(obj->id)][obj->type];
   obj->prev = nullptr;
   obj->next = head;
@@ -66,19 +67,18 @@ void THE_GAME::init_all() {
   while (object_new) init_object(object_new);
 }
 
+// Lookups by id go through an index kept beside the chains, so their cost does not grow
+// with the number of live objects; ids are unique, so the index and the chains agree.
 OBJECT* THE_GAME::find_object(int id, int type) {
-  if (id <= 0 || !valid_type(type)) return nullptr;
-  for (OBJECT* o = object_list[slot_of(id)][type]; o; o = o->next) {
-    if (o->id == id && !o->broken) return o;
-  }
-  return nullptr;
+  OBJECT* o = find_object(id);
+  return o && o->type == type ? o : nullptr;
 }
 
 OBJECT* THE_GAME::find_object(int id) {
-  for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
-    if (OBJECT* o = find_object(id, type)) return o;
-  }
-  return nullptr;
+  if (id <= 0) return nullptr;
+  auto it = object_by_id.find(id);
+  if (it == object_by_id.end() || it->second->broken) return nullptr;
+  return it->second;
 }
 
 OBJECT* THE_GAME::find_object_varval(int type, const char* name, int value) {
@@ -136,6 +136,8 @@ void THE_GAME::destroy_object(OBJECT* obj) {
 }
 
 void THE_GAME::unlink(OBJECT* obj) {
+  auto it = object_by_id.find(obj->id);
+  if (it != object_by_id.end() && it->second == obj) object_by_id.erase(it);
   if (object_new == obj) {
     object_new = obj->next;
   } else if (valid_type(obj->type) && obj->id >= 0) {
@@ -187,6 +189,7 @@ static void delete_chain(OBJECT* head, OBJECT* (*next_of)(const OBJECT*)) {
 void THE_GAME::delete_all_objects() {
   // Queued objects still sit in a chain or the pending list, so they are deleted there.
   object_del.clear();
+  object_by_id.clear();
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
       delete_chain(object_list[slot][type], chain_next);

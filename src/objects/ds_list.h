@@ -41,6 +41,16 @@ class O_DS_LIST : public OBJECT {
   VALUE* value_at(int pos) const;  // null outside the list
 
  private:
+  bool valid(int pos) const { return pos >= 0 && pos < size; }
+  void append(VALUE* value);
+  void put(int pos, VALUE* value);
+  template <class T>
+  void replace(int pos, T v);
+  template <class KIND, class T>
+  T read(int pos, const char* kind, const char* kind_name, T fallback) const;
+  template <class KIND, class T>
+  int first_index(T v) const;
+
   std::vector<VALUE*> values;  // owned
   int size = 0;
 };

@@ -17,10 +17,10 @@ class O_NODE : public OBJECT {
   void clear() override;
   void update() override;
 
-  void connect(int id);     // once only
-  void disconnect(int id);  // leaves a 0 until tidy
-  void insert(int id);      // once only
-  void remove(int id);      // leaves a 0 until tidy
+  void connect(int id);                              // once only
+  void disconnect(int id);                           // leaves a 0 until tidy
+  void insert(int id);                               // once only
+  void remove(int id);                               // leaves a 0 until tidy
   void fetch_exits(std::vector<int>* out) const;     // live ids only
   void fetch_contents(std::vector<int>* out) const;  // live ids only
   void tidy();
@@ -28,6 +28,12 @@ class O_NODE : public OBJECT {
   const std::vector<int>& get_contents() const { return contents; }
 
  private:
+  void fade(OBJECT* global);
+  void drop_departed();
+  void start_walks(OBJECT* global, const char* target_name, int room);
+  void project(OBJECT* global, double* x, double* y);
+  void compete_for_selection(OBJECT* global, double distance);
+
   std::vector<int> exits;
   std::vector<int> contents;
 };

@@ -32,5 +32,7 @@ class O_SPRITE : public OBJECT {
   const std::vector<SPR_NEST*>& get_images() const { return images; }
 
  private:
+  const SPR_NEST* find_frame(const char* group, int index) const;  // null when absent
+
   std::vector<SPR_NEST*> images;  // owned, registration order
 };

@@ -1,0 +1,74 @@
+// The object table's hot paths: the object life cycle with recycling, lookups by id
+// (independent of how many objects live) and by variable value, and variable reads.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/game.h"
+
+namespace {
+
+THE_GAME* fresh_game() {
+  if (THE_GAME::exists()) {
+    THE_GAME* old = THE_GAME::inst();
+    old->tidy();
+    old->delete_all_objects();
+    delete old;
+  }
+  return THE_GAME::inst();
+}
+
+void populate(THE_GAME* game, int count) {
+  for (int i = 0; i < count; ++i) {
+    OBJECT* obj = game->create_object(T_OBJECT);
+    obj->set("name", ("thing" + std::to_string(i)).c_str());
+    game->init_object(obj);
+  }
+}
+
+// create -> live -> destroy -> tidy -> reuse; after the first turn no allocation is made.
+void BM_ObjectLifeCycle(benchmark::State& state) {
+  THE_GAME* game = fresh_game();
+  for (auto _ : state) {
+    OBJECT* obj = game->create_object(T_OBJECT);
+    obj->set("x", 1.0);
+    game->init_object(obj);
+    game->destroy_object(obj);
+    game->tidy();
+  }
+  fresh_game();
+}
+BENCHMARK(BM_ObjectLifeCycle);
+
+void BM_FindObjectById(benchmark::State& state) {
+  THE_GAME* game = fresh_game();
+  int first = OBJECT::next_id;
+  int count = static_cast<int>(state.range(0));
+  populate(game, count);
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(game->find_object(first + i));
+    i = (i + 1) % count;  // ids in the order they were handed out, as the step walks them
+  }
+  fresh_game();
+}
+BENCHMARK(BM_FindObjectById)->Arg(100)->Arg(100000);
+
+void BM_FindObjectVarvalString(benchmark::State& state) {
+  THE_GAME* game = fresh_game();
+  populate(game, 1000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(game->find_object_varval(T_OBJECT, "name", "THING999"));
+  }
+  fresh_game();
+}
+BENCHMARK(BM_FindObjectVarvalString);
+
+void BM_VarsetReadTenthOfTwenty(benchmark::State& state) {
+  VARSET vs;
+  for (int i = 0; i < 20; ++i) vs.set_val(("var" + std::to_string(i)).c_str(), i);
+  for (auto _ : state) benchmark::DoNotOptimize(vs.get_double_val("var9"));
+}
+BENCHMARK(BM_VarsetReadTenthOfTwenty);
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The main loop: input events become named events and global variables, the first
+// timer tick loads the main script, later ticks offer frames that the limiter lets
+// through at 30 or 60 a second; each frame steps and draws the game.
+#include "core/main_loop.h"
+
+#include <allegro5/allegro.h>
+
+#include <algorithm>
+
+#include "core/error_code.h"
+#include "core/game.h"
+#include "core/utils.h"
+#include "scripting/scribe.h"
+
+namespace {
+
+constexpr double ESCAPE_HOLD_SECONDS = 3.0;
+constexpr double CAMERA_STEP = 5.0;
+constexpr double ZOOM_STEP = 0.5;
+constexpr double MIN_EYE_Z = 100.0;
+
+struct LOOP {
+  ALLEGRO_EVENT_QUEUE* queue = nullptr;
+  bool held[ALLEGRO_KEY_MAX] = {};  // keys down now
+  int frame_count = 0;              // frames drawn in the current one-second window
+  double accumulated = 0.0;         // seconds of that window
+  double escape_time = 0.0;         // when Escape went down; 0 when it is up
+  double last_frame = 0.0;
+  double run_start = 0.0;  // start of the measured run (renewed after loading)
+  bool redraw = false;
+  bool leave = false;
+};
+
+void trigger_with(THE_GAME* game, const char* event, const char* name, const char* value) {
+  VARSET args;
+  args.set_val(name, value);
+  game->trigger(event, &args);
+}
+
+const char* button_name(unsigned int button) {
+  switch (button) {
+    case 1:
+      return "left";
+    case 2:
+      return "right";
+    case 3:
+      return "middle";
+    default:
+      return "unknown";
+  }
+}
+
+void on_key(THE_GAME* game, LOOP* loop, int keycode, bool down) {
+  game->timer(TIMER_STEP);
+  const char* event = down ? "KEYBOARD_KEY_PRESSED" : "KEYBOARD_KEY_RELEASED";
+  trigger_with(game, event, "key", al_keycode_to_name(keycode));
+  if (keycode > 0 && keycode < ALLEGRO_KEY_MAX) loop->held[keycode] = down;
+  if (keycode == ALLEGRO_KEY_ESCAPE) {
+    if (down) {
+      loop->escape_time = al_get_time();
+    } else {
+      loop->leave = al_get_time() - loop->escape_time > ESCAPE_HOLD_SECONDS;
+      loop->escape_time = 0.0;
+    }
+  }
+  game->timer(TIMER_STEP);
+}
+
+void on_mouse_move(THE_GAME* game, const ALLEGRO_MOUSE_EVENT& mouse) {
+  game->timer(TIMER_STEP);
+  if (OBJECT* global = game->get_global_obj()) {
+    ALLEGRO_DISPLAY* display = game->get_display();
+    ALLEGRO_BITMAP* buffer = game->get_screenbuf();
+    MOUSE_POINT p = map_mouse(
+        mouse.x, mouse.y, display ? al_get_display_width(display) : 0,
+        display ? al_get_display_height(display) : 0, buffer ? al_get_bitmap_width(buffer) : 0,
+        buffer ? al_get_bitmap_height(buffer) : 0, global->get_bool("low_res"));
+    global->set("mouse_x", p.x);
+    global->set("mouse_y", p.y);
+    global->set("mouse_z", mouse.z);
+  }
+  game->timer(TIMER_STEP);
+}
+
+void on_mouse_button(THE_GAME* game, unsigned int button, bool down) {
+  game->timer(TIMER_STEP);
+  const char* event = down ? "MOUSE_BUTTON_PRESSED" : "MOUSE_BUTTON_RELEASED";
+  trigger_with(game, event, "button", button_name(button));
+  game->timer(TIMER_STEP);
+}
+
+// The first tick loads the main script; loading time is not part of the measured run.
+void on_timer_tick(THE_GAME* game, LOOP* loop, bool loaded) {
+  if (loaded) {
+    loop->redraw = true;
+    return;
+  }
+  game->load();
+  al_flush_event_queue(loop->queue);
+  loop->run_start = al_get_time();
+}
+
+// False when the loop must go straight back to its top without offering a frame.
+bool handle_event(THE_GAME* game, LOOP* loop, const ALLEGRO_EVENT& ev, bool loaded) {
+  switch (ev.type) {
+    case ALLEGRO_EVENT_TIMER:
+      on_timer_tick(game, loop, loaded);
+      return error_code == 0;
+    case ALLEGRO_EVENT_DISPLAY_CLOSE:
+      loop->leave = true;
+      return false;
+    case ALLEGRO_EVENT_KEY_DOWN:
+      on_key(game, loop, ev.keyboard.keycode, true);
+      break;
+    case ALLEGRO_EVENT_KEY_UP:
+      on_key(game, loop, ev.keyboard.keycode, false);
+      break;
+    case ALLEGRO_EVENT_MOUSE_AXES:
+    case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
+      on_mouse_move(game, ev.mouse);
+      break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+      on_mouse_button(game, ev.mouse.button, true);
+      break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+      on_mouse_button(game, ev.mouse.button, false);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Once a second "fps" gets the frames of that second, or, while Escape is held, the
+// whole seconds left before releasing it ends the game.
+void count_frame(OBJECT* global, LOOP* loop) {
+  if (loop->accumulated < 1.0) {
+    ++loop->frame_count;
+    return;
+  }
+  if (global) {
+    global->set("fps", loop->frame_count);
+    if (loop->escape_time > 0.0) {
+      double left = ESCAPE_HOLD_SECONDS - (al_get_time() - loop->escape_time);
+      global->set("fps", round_int(std::max(0.0, left)));
+    }
+  }
+  loop->frame_count = 1;
+  loop->accumulated = 0.0;
+}
+
+void do_frame(THE_GAME* game, LOOP* loop) {
+  game->timer(TIMER_STEP);
+  double now = al_get_time();
+  loop->accumulated += now - loop->last_frame;
+  OBJECT* global = game->get_global_obj();
+  int rate = global && global->get_bool("low_fps") ? 30 : 60;
+  if (loop->frame_count > round_int(rate * loop->accumulated)) {  // ahead of the rate: skip
+    game->timer(TIMER_STEP);
+    loop->last_frame = now;
+    return;
+  }
+  count_frame(global, loop);
+  if (global) {
+    if (loop->held[ALLEGRO_KEY_F12]) game->write_instance_counts();
+    move_debug_camera(global, loop->held, game->get_screen_width(), game->get_screen_height());
+  }
+  game->step();
+  game->timer(TIMER_STEP);
+  game->draw();
+  game->timer(TIMER_FLIP);
+  al_flip_display();
+  game->timer(TIMER_FLIP);
+  loop->last_frame = now;
+  loop->redraw = false;
+}
+
+void blit_screen_buffer(ALLEGRO_DISPLAY* display, ALLEGRO_BITMAP* buffer) {
+  al_set_target_backbuffer(display);
+  double w = al_get_bitmap_width(buffer);
+  double h = al_get_bitmap_height(buffer);
+  LETTERBOX box = letterbox(al_get_display_width(display), al_get_display_height(display), w, h);
+  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);  // stays: the next frame clears
+  al_draw_scaled_bitmap(buffer, 0, 0, w, h, box.left, box.top, box.width, box.height, 0);
+}
+
+}  // namespace
+
+MOUSE_POINT map_mouse(double x, double y, int display_w, int display_h, int buffer_w, int buffer_h,
+                      bool low_res) {
+  if (buffer_w > 0 && buffer_h > 0 && display_w > 0 && display_h > 0) {
+    x = buffer_w * (x / display_w);
+    y = buffer_h * (y / display_h);
+  }
+  if (low_res) {
+    x *= 2.0;
+    y *= 2.0;
+  }
+  return {x, y};
+}
+
+LETTERBOX letterbox(double W, double H, double w, double h) {
+  double s = h / H;  // buffer pixels per display pixel when the heights match
+  double dw = w / s;
+  if (dw > W) {
+    s = w / W;
+    dw = w / s;
+  }
+  double dh = h / s;
+  return {W * 0.5 - dw * 0.5, H * 0.5 - dh * 0.5, dw, dh};
+}
+
+void move_debug_camera(OBJECT* global, const bool* held, int screen_w, int screen_h) {
+  double x = global->get_double("eye_x");
+  double y = global->get_double("eye_y");
+  double z = global->get_double("eye_z");
+  double a = global->get_double("eye_a");
+  if (held[ALLEGRO_KEY_UP]) y -= CAMERA_STEP;
+  if (held[ALLEGRO_KEY_DOWN]) y += CAMERA_STEP;
+  if (held[ALLEGRO_KEY_LEFT]) x -= CAMERA_STEP;
+  if (held[ALLEGRO_KEY_RIGHT]) x += CAMERA_STEP;
+  if (held[ALLEGRO_KEY_PAD_PLUS]) z += ZOOM_STEP;
+  if (held[ALLEGRO_KEY_PAD_MINUS]) z -= ZOOM_STEP;
+  int scale = global->get_bool("low_res") ? 2 : 1;  // the logical screen stays 800 x 600
+  x = std::min(std::max(x, 0.0), static_cast<double>(screen_w * scale));
+  y = std::min(std::max(y, 0.0), static_cast<double>(screen_h * scale));
+  z = std::max(z, MIN_EYE_Z);
+  global->set("eye_x", x);
+  global->set("eye_y", y);
+  global->set("eye_z", z);
+  global->set("eye_a", a);
+}
+
+void THE_GAME::run() {
+  LOOP loop;
+  running = true;
+  init();
+  if (broken) {
+    deinit();  // set-up failed: no report
+    return;
+  }
+  al_set_target_backbuffer(display);
+  al_clear_to_color(al_map_rgb(0, 0, 0));
+  al_flip_display();
+  al_start_timer(atimer);
+
+  loop.queue = event_queue;
+  loop.last_frame = al_get_time();
+  if (OBJECT* global = get_global_obj()) global->set("fps", 0);
+  loop.run_start = al_get_time();
+  al_flush_event_queue(event_queue);
+
+  while (!broken && !loop.leave) {
+    if (error_code != 0) {
+      log_bug("Fatal error, code %d. Shutting down.", error_code);
+      break;
+    }
+    ALLEGRO_EVENT ev;
+    timer(TIMER_IDLE);
+    al_wait_for_event(event_queue, &ev);
+    timer(TIMER_IDLE);
+    if (!handle_event(this, &loop, ev, loaded)) continue;
+    if (loop.redraw && al_is_event_queue_empty(event_queue)) do_frame(this, &loop);
+  }
+
+  write_profile_report(al_get_time() - loop.run_start);
+  deinit();
+  write_instance_counts();
+}
+
+void THE_GAME::exit() {
+  broken = true;
+}
+
+void THE_GAME::load() {
+  loaded = true;
+  load_file("script/Main.lua", "Main.lua");
+  if (error_code != 0) return;
+  THE_SCRIBE::inst()->load();
+  if (error_code != 0) return;
+  THE_SCRIBE::inst()->lua_call_va("Main", "main", ">");
+}
+
+void THE_GAME::step() {
+  THE_SCRIBE* scribe = THE_SCRIBE::inst();
+  scribe->step();
+  trigger("STEP", nullptr);
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
+      for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
+        if (!o->broken) o->update();
+      }
+    }
+  }
+  if (scribe->state_exists("Main")) scribe->lua_call_va("Main", "step", ">");
+  tidy();
+  scribe->tidy();
+}
+
+void THE_GAME::draw() {
+  timer(TIMER_FINAL_DRAW);
+  ALLEGRO_BITMAP* target = screenbuf ? screenbuf : display ? al_get_backbuffer(display) : nullptr;
+  if (target) {
+    al_set_target_bitmap(target);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+  }
+  timer(TIMER_FINAL_DRAW);
+  sort_event_listeners("DRAW");
+  trigger("DRAW", nullptr);
+  timer(TIMER_REDRAW);
+  THE_SCRIBE* scribe = THE_SCRIBE::inst();
+  if (scribe->state_exists("Main")) scribe->lua_fun_va("Main", "redraw", ">");
+  timer(TIMER_REDRAW);
+  if (screenbuf && display) {
+    timer(TIMER_FINAL_DRAW);
+    blit_screen_buffer(display, screenbuf);
+    timer(TIMER_FINAL_DRAW);
+  }
+}
+
+void THE_GAME::over() {
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (OBJECT* o = object_list[slot][T_OBJECT]; o; o = o->next) {
+      if (!o->broken && o->id != global_id) destroy_object(o);
+    }
+    for (OBJECT* o = object_list[slot][T_NODE]; o; o = o->next) {
+      if (!o->broken) destroy_object(o);
+    }
+  }
+  THE_SCRIBE* scribe = THE_SCRIBE::inst();
+  scribe->purge();
+  scribe->lua_call_va("Main", "start", ">");
+}

@@ -1,0 +1,63 @@
+// Registering sprites: runs of equally sized frames cut from one image.
+#include <climits>
+#include <cstdint>
+
+#include "core/error_code.h"
+#include "core/game.h"
+#include "objects/sprite.h"
+
+static const char* text(const char* s) {
+  return s ? s : "";
+}
+
+// Position of the k-th frame of a run; huge script values saturate instead of overflowing.
+static int run_offset(int base, int k, int step) {
+  int64_t at = static_cast<int64_t>(base) + static_cast<int64_t>(k) * step;
+  if (at > INT_MAX) return INT_MAX;
+  if (at < INT_MIN) return INT_MIN;
+  return static_cast<int>(at);
+}
+
+static O_SPRITE* make_sprite(THE_GAME* game, const char* name, const char* group, const char* image,
+                             int count, double scale) {
+  OBJECT* obj = game->create_object(T_SPRITE);
+  if (!obj) {
+    log_bug("Unable to create sprite object for %s!", name);
+    return nullptr;
+  }
+  obj->set("name", name);
+  obj->set("scale", scale);
+  game->init_object(obj);
+  game->log("Registred a new sprite: %s (%s, %dx) of %s.", name, group, count, image);
+  return obj->to_sprite();
+}
+
+static bool vertical_runs(THE_GAME* game) {
+  OBJECT* global = game->get_global_obj();
+  return global && global->get_bool("register_sprites_vertically");
+}
+
+O_SPRITE* THE_GAME::register_sprite(const char* name, const char* group, const char* image, int x,
+                                    int y, int w, int h, int count, bool flip, double scale) {
+  name = text(name);
+  group = text(group);
+  image = text(image);
+  OBJECT* found = find_object_varval(T_SPRITE, "name", name);
+  O_SPRITE* sprite =
+      found ? found->to_sprite() : make_sprite(this, name, group, image, count, scale);
+  if (!sprite) return nullptr;
+
+  OBJECT* img = find_object_varval(T_IMAGE, "name", image);
+  if (!img) return sprite;
+  if (img->get_id() == 0) {
+    log("register_sprite: %s, image %s's id is 0!", name, image);
+    error_code = 2;
+  }
+  bool vertical = vertical_runs(this);
+  for (int k = 0; k < count; ++k) {
+    int fx = vertical ? x : run_offset(x, k, w);
+    int fy = vertical ? run_offset(y, k, h) : y;
+    sprite->add_image(img->get_id(), fx, fy, w, h, group, flip);
+  }
+  return sprite;
+}

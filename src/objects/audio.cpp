@@ -1,0 +1,143 @@
+// O_AUDIO: a sound and its playing instances. WAV sounds arrive decoded and keep their
+// sample; other sounds keep their file bytes and decode on first use, dropping the
+// sample again after about 300 idle steps.
+#include "objects/audio.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_memfile.h>
+
+#include <climits>
+
+#include "core/game.h"
+
+// The idle counter moves by two per step below this, so unloading is first considered
+// on the 301st idle step.
+static constexpr int IDLE_THRESHOLD = 599;
+
+static void discard_instance(ALLEGRO_SAMPLE_INSTANCE* instance) {
+  al_stop_sample_instance(instance);
+  al_set_sample(instance, nullptr);  // detach the sample
+  al_destroy_sample_instance(instance);
+}
+
+O_AUDIO::O_AUDIO() {
+  O_AUDIO::clear();
+}
+
+O_AUDIO::~O_AUDIO() {
+  O_AUDIO::destroy();
+}
+
+bool O_AUDIO::destroy() {
+  bool was_live = OBJECT::destroy();
+  O_AUDIO::clear();
+  return was_live;
+}
+
+void O_AUDIO::release_instances() {
+  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances) {
+    if (instance) discard_instance(instance);
+  }
+  instances.clear();
+}
+
+void O_AUDIO::clear() {
+  OBJECT::clear();
+  type = T_AUDIO;
+  release_instances();  // instances play the sample: they go first
+  if (sample) al_destroy_sample(sample);
+  sample = nullptr;
+  if (file) al_free(file);
+  file = nullptr;
+  file_size = 0;
+  file_type.clear();  // also for a WAV, so a recycled object starts without a type
+  timer = 0;
+}
+
+void O_AUDIO::set_sample(ALLEGRO_SAMPLE* decoded) {
+  if (sample && sample != decoded) {
+    release_instances();
+    al_destroy_sample(sample);
+  }
+  sample = decoded;
+}
+
+void O_AUDIO::set_file(unsigned char* bytes, int64_t size) {
+  if (file) al_free(file);
+  file = bytes;
+  file_size = bytes ? size : 0;
+}
+
+ALLEGRO_SAMPLE* O_AUDIO::get_sample() {
+  timer = 0;
+  if (sample || !file) return sample;
+  ALLEGRO_FILE* memfile = al_open_memfile(file, file_size, "rb");
+  if (!memfile) return nullptr;
+  sample = al_load_sample_f(memfile, file_type.c_str());
+  al_fclose(memfile);
+  return sample;
+}
+
+void O_AUDIO::play(float gain, float pan, float speed) {
+  ALLEGRO_SAMPLE* decoded = get_sample();
+  if (!decoded) return;
+  ALLEGRO_SAMPLE_INSTANCE* instance = al_create_sample_instance(decoded);
+  if (!instance) return;
+  ALLEGRO_MIXER* mixer = THE_GAME::inst()->get_mixer();
+  if (!mixer || !al_attach_sample_instance_to_mixer(instance, mixer)) {
+    THE_GAME::inst()->log("al_attach_sample_instance_to_mixer failed.");
+    al_set_sample(instance, nullptr);
+    al_destroy_sample_instance(instance);
+    return;
+  }
+  al_set_sample_instance_pan(instance, pan);
+  al_set_sample_instance_gain(instance, gain);
+  al_set_sample_instance_speed(instance, speed);
+  al_play_sample_instance(instance);
+  instances.push_back(instance);
+}
+
+void O_AUDIO::stop() {
+  for (ALLEGRO_SAMPLE_INSTANCE*& instance : instances) {
+    if (!instance) continue;
+    discard_instance(instance);
+    instance = nullptr;  // the slot goes at the next tidy
+  }
+}
+
+bool O_AUDIO::is_playing() const {
+  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances) {
+    if (instance && al_get_sample_instance_playing(instance)) return true;
+  }
+  return false;
+}
+
+void O_AUDIO::tidy() {
+  std::vector<ALLEGRO_SAMPLE_INSTANCE*> playing;
+  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances) {
+    if (!instance) continue;
+    if (al_get_sample_instance_playing(instance)) {
+      playing.push_back(instance);
+    } else {
+      al_destroy_sample_instance(instance);
+    }
+  }
+  instances.swap(playing);
+}
+
+void O_AUDIO::update() {
+  if (timer < INT_MAX) ++timer;  // past the threshold it only needs to stay past it
+  if (timer <= IDLE_THRESHOLD) {
+    ++timer;
+    return;
+  }
+  if (is_playing()) {
+    timer = 0;
+    return;
+  }
+  if (!sample || file_type == ".wav") return;  // a WAV has no bytes to decode again from
+  release_instances();
+  al_destroy_sample(sample);
+  sample = nullptr;
+}

@@ -1,0 +1,104 @@
+// O_IMAGE: PNG bytes kept in memory, decoded into a bitmap on demand (halved once in
+// low-resolution mode) and dropped again after IDLE_STEPS steps without use.
+#include "objects/image.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_memfile.h>
+
+#include "core/game.h"
+
+static bool global_flag(const char* name) {
+  OBJECT* global = THE_GAME::inst()->get_global_obj();
+  return global && global->get_bool(name);
+}
+
+// The screen buffer, else the display's back buffer, else whatever was the target before
+// (no display: tests, or an image decoded before set-up).
+static void restore_target(ALLEGRO_BITMAP* previous) {
+  THE_GAME* game = THE_GAME::inst();
+  if (game->get_screenbuf()) {
+    al_set_target_bitmap(game->get_screenbuf());
+  } else if (game->get_display()) {
+    al_set_target_backbuffer(game->get_display());
+  } else {
+    al_set_target_bitmap(previous);
+  }
+}
+
+// Draws `full` at half size into a new bitmap; answers `full` itself (kept) when the
+// half-size bitmap cannot be made, e.g. for an image one pixel wide.
+static ALLEGRO_BITMAP* halve_bitmap(ALLEGRO_BITMAP* full) {
+  int w = al_get_bitmap_width(full);
+  int h = al_get_bitmap_height(full);
+  ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+  ALLEGRO_BITMAP* half = al_create_bitmap(w / 2, h / 2);
+  if (!half) return full;
+  al_set_target_bitmap(half);
+  al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);  // copy, alpha included
+  al_draw_scaled_bitmap(full, 0, 0, w, h, 0, 0, w * 0.5f, h * 0.5f, 0);
+  restore_target(previous);
+  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA);
+  al_destroy_bitmap(full);
+  return half;
+}
+
+static ALLEGRO_BITMAP* decode_png(unsigned char* png, int64_t size) {
+  ALLEGRO_FILE* memfile = al_open_memfile(png, size, "rb");
+  if (!memfile) return nullptr;
+  ALLEGRO_BITMAP* bmp = al_load_bitmap_f(memfile, ".png");
+  al_fclose(memfile);
+  return bmp;
+}
+
+O_IMAGE::O_IMAGE() {
+  O_IMAGE::clear();
+}
+
+O_IMAGE::~O_IMAGE() {
+  O_IMAGE::destroy();
+}
+
+bool O_IMAGE::destroy() {
+  bool was_live = OBJECT::destroy();
+  O_IMAGE::clear();
+  return was_live;
+}
+
+void O_IMAGE::clear() {
+  OBJECT::clear();
+  type = T_IMAGE;
+  if (bmp) al_destroy_bitmap(bmp);
+  bmp = nullptr;
+  if (png) al_free(png);
+  png = nullptr;
+  png_size = 0;
+  timer = 0;
+}
+
+void O_IMAGE::set_png(unsigned char* bytes, int64_t size) {
+  if (png) al_free(png);
+  png = bytes;
+  png_size = bytes ? size : 0;
+}
+
+ALLEGRO_BITMAP* O_IMAGE::get_bmp() {
+  timer = 0;
+  if (bmp || !png) return bmp;
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LOADING);
+  al_set_new_bitmap_flags(global_flag("safe_gfx") ? 0 : ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+  bmp = decode_png(png, png_size);
+  if (bmp && global_flag("low_res")) bmp = halve_bitmap(bmp);
+  game->timer(TIMER_LOADING);
+  return bmp;
+}
+
+void O_IMAGE::update() {
+  if (timer < IDLE_STEPS) {
+    ++timer;
+  } else if (bmp) {
+    al_destroy_bitmap(bmp);
+    bmp = nullptr;
+  }
+}

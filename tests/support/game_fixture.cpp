@@ -1,0 +1,81 @@
+#include "support/game_fixture.h"
+
+#include <allegro5/allegro.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "core/error_code.h"
+#include "objects/file.h"
+#include "scripting/lua_counts.h"
+#include "scripting/scribe.h"
+#include "values/varset.h"
+
+void GameFixture::SetUp() {
+  objects_at_start = debug_count_object;
+  varsets_at_start = debug_count_varset;
+  variables_at_start = debug_count_variable;
+  values_at_start = debug_count_value;
+  lua_states_at_start = debug_count_lua_state;
+  lua_threads_at_start = debug_count_lua_thread;
+  error_code = 0;
+  // The profiler's timers read Allegro's clock; the system stays up for the whole run.
+  if (!al_is_system_installed()) ASSERT_TRUE(al_init());
+  THE_GAME::inst();  // opens a fresh "log.txt"
+}
+
+void GameFixture::TearDown() {
+  THE_GAME* g = THE_GAME::inst();
+  g->tidy();
+  g->delete_all_objects();
+  delete g;
+  if (THE_SCRIBE::exists()) {
+    THE_SCRIBE::inst()->clear();
+    delete THE_SCRIBE::inst();
+  }
+  error_code = 0;
+  EXPECT_EQ(debug_count_object, objects_at_start) << "objects leaked";
+  EXPECT_EQ(debug_count_varset, varsets_at_start) << "variable sets leaked";
+  EXPECT_EQ(debug_count_variable, variables_at_start) << "variables leaked";
+  EXPECT_EQ(debug_count_value, values_at_start) << "values leaked";
+  EXPECT_EQ(debug_count_lua_state, lua_states_at_start) << "script states leaked";
+  EXPECT_EQ(debug_count_lua_thread, lua_threads_at_start) << "coroutines leaked";
+}
+
+OBJECT* GameFixture::global() {
+  if (!game()->get_global_obj()) game()->set_global();
+  return game()->get_global_obj();
+}
+
+OBJECT* GameFixture::make_live(int type) {
+  OBJECT* obj = game()->create_object(type);
+  if (obj) game()->init_object(obj);
+  return obj;
+}
+
+void GameFixture::load_main_script(const std::string& text, const char* path) {
+  OBJECT* file = game()->create_object(T_FILE);
+  ASSERT_NE(file, nullptr);
+  // The loader hands scripts over zero-terminated.
+  auto* bytes = static_cast<unsigned char*>(al_malloc(text.size() + 1));
+  std::memcpy(bytes, text.c_str(), text.size() + 1);
+  file->to_file()->set_contents(bytes, static_cast<int64_t>(text.size() + 1), ".lua");
+  file->set("name", path);
+  file->set("filepath", path);
+  game()->init_object(file);
+  THE_SCRIBE::inst()->load("Main", path);
+}
+
+std::vector<std::string> GameFixture::log_lines() const {
+  THE_GAME::inst()->flush_log();
+  std::vector<std::string> lines;
+  std::ifstream in("log.txt");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int GameFixture::count_log_lines(const std::string& line) const {
+  std::vector<std::string> lines = log_lines();
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
