@@ -178,6 +178,7 @@ class THE_GAME {
   double clocks[PROFILE_TIMERS] = {};
   double timers[PROFILE_TIMERS] = {};
   int cdepth[PROFILE_TIMERS] = {};
+  int running_timers = 0;  // how many clocks are non-zero
 
   std::vector<void*> font_buffers;  // bytes that memory-file fonts read from
 };

@@ -28,13 +28,13 @@ void THE_GAME::timer(int index) {
   if (clocks[index] == 0.0) {
     clocks[index] = now_seconds();
     cdepth[index] = 0;
+    ++running_timers;
     return;
   }
   timers[index] += now_seconds() - clocks[index];
   clocks[index] = 0.0;
-  for (int i = 0; i < PROFILE_TIMERS; ++i) {
-    if (i != index && clocks[i] > 0.0) ++cdepth[index];
-  }
+  --running_timers;
+  cdepth[index] += running_timers;  // the others still running: this one's nesting depth
 }
 
 void THE_GAME::write_profile_report(double total) {

@@ -37,6 +37,7 @@ void O_EVENT::add_listener(int id, const char* fun) {
   const char* ns = proto->get_str("namespace");
   nest->obj = name ? name : "";
   nest->ns = ns ? ns : "";
+  nest->call_name = nest->ns + "." + nest->fun;
   listeners.push_back(nest);
 }
 
@@ -53,36 +54,35 @@ static bool in_other_room(OBJECT* target) {
   return global->get_int("room_id") != target->get_int("room");
 }
 
-void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
+void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) { trigger(nest, vs, is_draw_event(this)); }
+
+void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
   THE_SCRIBE* scribe = THE_SCRIBE::inst();
   if (!scribe->state_exists("Main")) return;
   OBJECT* target = THE_GAME::inst()->find_object(nest->target);
   if (!target) return;
-  bool draw = is_draw_event(this);
   if (draw && in_other_room(target)) return;
-  std::string func = nest->ns + "." + nest->fun;
+  const char* func = nest->call_name.c_str();
   if (vs) {
-    scribe->lua_fun_va("Main", func.c_str(), "it>", nest->target, vs);
+    scribe->lua_fun_va("Main", func, "it>", nest->target, vs);
   } else {
-    scribe->lua_fun_va("Main", func.c_str(), "i>", nest->target);
+    scribe->lua_fun_va("Main", func, "i>", nest->target);
   }
   if (draw) target->redraw();
 }
 
 void O_EVENT::trigger(VARSET* vs) {
-  // A listener appended during the walk is called in the same trigger. Copies guard the
-  // walk: the array may grow (and move) while a listener runs.
-  for (size_t i = 0; i < listeners.size(); ++i) {
-    EV_NEST nest = *listeners[i];
-    trigger(&nest, vs);
-  }
+  // A listener appended during the walk is called in the same trigger. The array may
+  // grow (and move) while a listener runs, but the listeners themselves stay in place
+  // until the tidy pass, so each is reached by position afresh.
+  bool draw = is_draw_event(this);
+  for (size_t i = 0; i < listeners.size(); ++i) trigger(listeners[i], vs, draw);
 }
 
 void O_EVENT::trigger(int id, VARSET* vs) {
   for (size_t i = 0; i < listeners.size(); ++i) {
     if (listeners[i]->target == id) {
-      EV_NEST nest = *listeners[i];
-      trigger(&nest, vs);
+      trigger(listeners[i], vs);
       return;
     }
   }

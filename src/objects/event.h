@@ -13,6 +13,7 @@ struct EV_NEST {
   std::string obj;  // the target's prototype "name", copied when added
   std::string fun;  // script function to call
   std::string ns;   // the target's prototype "namespace", copied when added
+  std::string call_name;  // ns + "." + fun, made once when added
 };
 
 class O_EVENT : public OBJECT {
@@ -28,6 +29,7 @@ class O_EVENT : public OBJECT {
   void trigger(VARSET* vs);          // every listener, in order
   void trigger(int id, VARSET* vs);  // the first listener whose target is id
   void trigger(const EV_NEST* nest, VARSET* vs);
+  void trigger(const EV_NEST* nest, VARSET* vs, bool draw);  // draw: this is "DRAW"
   void sort(const char* name);  // depth order, only for "DRAW"
   void tidy();                  // drops listeners whose targets are gone
   const std::vector<EV_NEST*>& get_listeners() const { return listeners; }

@@ -36,8 +36,30 @@ int lookup_dotted(lua_State* L) {
   return 1;
 }
 
+// The common case without a protected call: every value on the way is a plain table
+// (no metatable, so indexing runs no script code and cannot fail). Anything else is left
+// to the protected lookup. On success the function is on top and true is returned.
+bool push_function_fast(lua_State* L, const char* func) {
+  int top = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  for (const char* start = func;;) {
+    const char* dot = std::strchr(start, '.');
+    size_t len = dot ? static_cast<size_t>(dot - start) : std::strlen(start);
+    if (!lua_istable(L, -1) || lua_getmetatable(L, -1)) {
+      lua_settop(L, top);
+      return false;
+    }
+    lua_pushlstring(L, start, len);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);  // drop the containing table
+    if (!dot) return true;
+    start = dot + 1;
+  }
+}
+
 // Pushes the function named `func`; on failure the error value is left on top.
 bool push_function(lua_State* L, const char* func) {
+  if (push_function_fast(L, func)) return true;
   lua_pushcfunction(L, lookup_dotted);
   lua_pushstring(L, func ? func : "");
   return lua_pcall(L, 1, 1, 0) == LUA_OK;
@@ -66,14 +88,27 @@ void push_varset(lua_State* L, VARSET* vs) {
   }
 }
 
-int count_arguments(const char* sig) {
-  const char* end = std::strchr(sig, '>');
-  return end ? static_cast<int>(end - sig) : static_cast<int>(std::strlen(sig));
-}
+// The counts a signature describes: letters before '>' and after it.
+struct SIGNATURE {
+  int narg = 0;
+  int nres = 0;
+  bool string_results = false;
+};
 
-int count_results(const char* sig) {
-  const char* end = std::strchr(sig, '>');
-  return end ? static_cast<int>(std::strlen(end + 1)) : 0;
+SIGNATURE parse_signature(const char* sig) {
+  SIGNATURE parsed;
+  bool results = false;
+  for (const char* p = sig; *p; ++p) {
+    if (*p == '>' && !results) {
+      results = true;
+    } else if (results) {
+      ++parsed.nres;
+      parsed.string_results |= *p == 's';
+    } else {
+      ++parsed.narg;
+    }
+  }
+  return parsed;
 }
 
 // Pushes the arguments the signature describes; false (logged, fatal) on a bad letter.
@@ -101,7 +136,7 @@ bool push_arguments(lua_State* L, const char* sig, va_list* ap) {
 // Reads the results after '>' from the values at stack positions first..first+n-1;
 // a position below 1 reads as nil. False (logged, fatal) on a mismatch.
 bool read_results(lua_State* L, const char* sig, int first, va_list* ap) {
-  const char* p = std::strchr(sig, '>');
+  const char* p = std::strchr(sig, '>');  // only signatures with results reach here
   if (!p) return true;
   for (int index = first; *++p; ++index) {
     bool present = index >= 1;
@@ -139,11 +174,6 @@ void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name
   error_code = 1;
 }
 
-bool wants_string_results(const char* sig) {
-  const char* p = std::strchr(sig, '>');
-  return p && std::strchr(p, 's');
-}
-
 }  // namespace
 
 void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* sig, ...) {
@@ -162,16 +192,17 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
   if (!push_function(L, func)) {
     log_engine_call_failure(L, func, lt_name);
   } else if (push_arguments(L, sig, &ap)) {
-    int nres = count_results(sig);
+    SIGNATURE parsed = parse_signature(sig);
+    int nres = parsed.nres;
     game->timer(TIMER_LUA);
-    int status = lua_pcallk(L, count_arguments(sig), nres, 0, 0, nullptr);
+    int status = lua_pcallk(L, parsed.narg, nres, 0, 0, nullptr);
     game->timer(TIMER_LUA);
     if (status != LUA_OK) {
       log_engine_call_failure(L, func, lt_name);
     } else {
-      read_results(L, sig, lua_gettop(L) - nres + 1, &ap);
+      if (nres > 0) read_results(L, sig, lua_gettop(L) - nres + 1, &ap);
       // String results point into the interpreter: leave them on its stack.
-      if (wants_string_results(sig)) top = lua_gettop(L);
+      if (parsed.string_results) top = lua_gettop(L);
     }
   }
   va_end(ap);
@@ -198,12 +229,13 @@ void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* 
   } else {
     THE_GAME* game = THE_GAME::inst();
     game->timer(TIMER_LUA);
-    int status = lua_resume(co, nullptr, count_arguments(sig));
+    SIGNATURE parsed = parse_signature(sig);
+    int status = lua_resume(co, nullptr, parsed.narg);
     game->timer(TIMER_LUA);
     if (status == LUA_YIELD) {
       lua_settop(co, 0);  // yielded values are ignored
     } else if (status == LUA_OK) {
-      read_results(co, sig, lua_gettop(co) - count_results(sig) + 1, &ap);
+      if (parsed.nres > 0) read_results(co, sig, lua_gettop(co) - parsed.nres + 1, &ap);
       thread->kill();
     } else {
       log_engine_call_failure(co, func, lt_name);

@@ -1,0 +1,108 @@
+// Script dispatch: raising an event for 1,000 listeners beside calling the same Lua
+// function 1,000 times with a plain lua_pcall, and get / set called from Lua.
+#include <allegro5/allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/game.h"
+#include "objects/file.h"
+#include "scripting/lua_state.h"
+#include "scripting/scribe.h"
+
+namespace {
+
+constexpr int LISTENERS = 1000;
+
+const char* const SCRIPT = R"(
+  bench = { metadata = function(id) end, on_ping = function(id) end }
+  function get_loop(id, n) for i = 1, n do local v = get(id, "x") end end
+  function set_loop(id, n) for i = 1, n do set(id, "x", i) end end)";
+
+void add_file(THE_GAME* game, const char* path, const char* text) {
+  OBJECT* obj = game->create_object(T_FILE);
+  size_t n = std::strlen(text) + 1;
+  auto* bytes = static_cast<unsigned char*>(al_malloc(n));
+  std::memcpy(bytes, text, n);
+  obj->to_file()->set_contents(bytes, static_cast<int64_t>(n), ".lua");
+  obj->set("filepath", path);
+  game->init_object(obj);
+}
+
+struct ScriptWorld {
+  ScriptWorld() {
+    if (!al_is_system_installed()) al_init();
+    game = THE_GAME::inst();
+    game->set_global();
+    add_file(game, "data/script/Main.lua", SCRIPT);
+    THE_SCRIBE::inst()->load();
+    OBJECT* proto = game->create_object(T_PROTOTYPE);
+    proto->set("name", "Bench");
+    proto->set("namespace", "bench");
+    game->init_object(proto);
+    for (int i = 0; i < LISTENERS; ++i) {
+      OBJECT* obj = game->create_object(T_OBJECT);
+      obj->set("object_index", proto->get_id());
+      obj->set("x", 1.0);
+      game->init_object(obj);
+      game->register_event(obj->get_id(), "PING", "on_ping");
+      last = obj->get_id();
+    }
+  }
+  ~ScriptWorld() {
+    THE_SCRIBE::inst()->clear();
+    delete THE_SCRIBE::inst();
+    game->tidy();
+    game->delete_all_objects();
+    delete game;
+  }
+  lua_State* lua() { return THE_SCRIBE::inst()->find_lua_state("Main")->get_lua(); }
+
+  THE_GAME* game;
+  int last = 0;
+};
+
+void BM_TriggerPerListener(benchmark::State& state) {
+  ScriptWorld world;
+  for (auto _ : state) world.game->trigger("PING", nullptr);
+  state.SetItemsProcessed(state.iterations() * LISTENERS);  // items/s = listeners called
+}
+BENCHMARK(BM_TriggerPerListener);
+
+void BM_RawPcallPerCall(benchmark::State& state) {
+  ScriptWorld world;
+  lua_State* L = world.lua();
+  for (auto _ : state) {
+    for (int i = 0; i < LISTENERS; ++i) {
+      lua_getglobal(L, "bench");
+      lua_getfield(L, -1, "on_ping");
+      lua_remove(L, -2);
+      lua_pushinteger(L, i);
+      lua_pcall(L, 1, 0, 0);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * LISTENERS);
+}
+BENCHMARK(BM_RawPcallPerCall);
+
+void run_loop(benchmark::State& state, const char* func) {
+  ScriptWorld world;
+  lua_State* L = world.lua();
+  constexpr int CALLS = 1000;
+  for (auto _ : state) {
+    lua_getglobal(L, func);
+    lua_pushinteger(L, world.last);
+    lua_pushinteger(L, CALLS);
+    lua_pcall(L, 2, 0, 0);
+  }
+  state.SetItemsProcessed(state.iterations() * CALLS);  // items/s = script calls
+}
+
+void BM_GetFromLua(benchmark::State& state) { run_loop(state, "get_loop"); }
+BENCHMARK(BM_GetFromLua);
+
+void BM_SetFromLua(benchmark::State& state) { run_loop(state, "set_loop"); }
+BENCHMARK(BM_SetFromLua);
+
+}  // namespace
