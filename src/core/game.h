@@ -68,6 +68,12 @@ class THE_GAME {
   int get_screen_height() const { return screen_height; }
   ALLEGRO_FONT* get_font(const char* name) const;
   ALLEGRO_FONT* get_font() const { return font; }
+  // Fonts made outside set-up (unit tests, benchmarks): the fixed font becomes the default.
+  // The caller keeps them; only deinit would destroy them.
+  void set_fonts(ALLEGRO_FONT* fixed, ALLEGRO_FONT* text) {
+    font_fixed = font = fixed;
+    font_zuvo = text;
+  }
   ALLEGRO_DISPLAY* get_display() const { return display; }
   ALLEGRO_BITMAP* get_screenbuf() const { return screenbuf; }
   ALLEGRO_VOICE* get_voice() const { return voice; }

@@ -12,10 +12,11 @@ extern const char* const INCORRECT_ARGUMENTS;   // "incorrect arguments"
 
 [[noreturn]] void raise_error(lua_State* L, const char* message);
 
-void require_args(lua_State* L, int count);            // fewer: "not enough arguments"
-void require_args_incorrect(lua_State* L, int count);  // fewer: "incorrect arguments"
-void require_number(lua_State* L, int index);          // lenient number test
-void require_string(lua_State* L, int index);          // lenient string test
+void require_args(lua_State* L, int count);               // fewer: "not enough arguments"
+void require_args_incorrect(lua_State* L, int count);     // fewer: "incorrect arguments"
+void require_number(lua_State* L, int index);             // lenient number test
+void require_string(lua_State* L, int index);             // lenient string test
+void require_numbers(lua_State* L, int first, int last);  // number test on each of first..last
 
 int arg_int(lua_State* L, int index);  // truncated toward zero, saturating
 float arg_float(lua_State* L, int index);
@@ -24,4 +25,3 @@ const char* arg_str(lua_State* L, int index);
 
 OBJECT* global_object();  // the game's global object, or none
 void push_id(lua_State* L, int id);
-

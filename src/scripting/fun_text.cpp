@@ -1,0 +1,113 @@
+// Script functions for text: draw_text (aligned by the global "font_align" and kept on
+// the 800 x 600 logical screen) and text_dimentions. Script texts are ASCII with "{"
+// escapes for the Estonian and German letters (see convert_text).
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+#include "core/game.h"
+#include "core/utils.h"
+#include "scripting/args.h"
+#include "scripting/drawing.h"
+#include "scripting/functions.h"
+
+namespace {
+
+// The font named by the optional argument at `index`, if it passes the string test;
+// otherwise the game's default font.
+ALLEGRO_FONT* font_for(lua_State* L, int index) {
+  THE_GAME* game = THE_GAME::inst();
+  if (lua_gettop(L) >= index && lua_isstring(L, index))
+    return game->get_font(lua_tostring(L, index));
+  return game->get_font();
+}
+
+// The alignment the global "font_align" names; false for an unknown word (its text in
+// `word`).
+bool read_alignment(OBJECT* global, TEXT_ALIGN* align, const char** word) {
+  *align = TEXT_LEFT;
+  if (!global) return true;
+  const char* value = global->get_str("font_align");
+  *word = value ? value : "";
+  if (!str_cmp(*word, "left")) return true;
+  if (!str_cmp(*word, "right")) {
+    *align = TEXT_RIGHT;
+    return true;
+  }
+  if (!str_cmp(*word, "center")) {
+    *align = TEXT_CENTRE;
+    return true;
+  }
+  return false;
+}
+
+struct TEXT_SIZE {
+  int w = 0;
+  int h = 0;
+};
+
+TEXT_SIZE measure(ALLEGRO_FONT* font, const ALLEGRO_USTR* text) {
+  int bx, by;
+  TEXT_SIZE size;
+  al_get_ustr_dimensions(font, text, &bx, &by, &size.w, &size.h);
+  return size;
+}
+
+void draw_clamped_text(ALLEGRO_FONT* font, OBJECT* global, TEXT_ALIGN align, float x, float y,
+                       const char* text) {
+  ALLEGRO_USTR* ustr = convert_text(text);
+  TEXT_SIZE size = measure(font, ustr);
+  TEXT_POS at = clamp_text(align, x, y, size.w, size.h);
+  if (global_flag(global, "low_res")) {
+    at.x *= 0.5f;
+    at.y *= 0.5f;
+  }
+  set_blending(SHAPE_BLENDING);
+  al_draw_ustr(font, drawing_color(global), at.x, at.y, align, ustr);
+  al_ustr_free(ustr);
+}
+
+}  // namespace
+
+int fun_draw_text(lua_State* L) {
+  require_args(L, 3);
+  require_string(L, 1);
+  require_numbers(L, 2, 3);
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_DRAW);
+  const char* text = arg_str(L, 1);
+  float x = arg_float(L, 2);
+  float y = arg_float(L, 3);
+  OBJECT* global = global_object();
+  TEXT_ALIGN align;
+  const char* word = "";
+  if (!read_alignment(global, &align, &word)) {
+    game->timer(TIMER_DRAW);  // stopped before the error unwinds past this function
+    lua_pushfstring(L, "bad font_align: %s", word);
+    return lua_error(L);
+  }
+  if (ALLEGRO_FONT* font = font_for(L, 4)) draw_clamped_text(font, global, align, x, y, text);
+  game->timer(TIMER_DRAW);
+  return 0;
+}
+
+int fun_text_dimentions(lua_State* L) {
+  require_args_incorrect(L, 1);
+  require_string(L, 1);
+  ALLEGRO_FONT* font = font_for(L, 2);
+  TEXT_SIZE size;
+  if (font) {
+    ALLEGRO_USTR* ustr = convert_text(arg_str(L, 1));
+    size = measure(font, ustr);
+    al_ustr_free(ustr);
+  }
+  // Sizes are logical (doubled in low resolution), except for a font asked for as "Fixed".
+  bool named_fixed =
+      lua_gettop(L) >= 2 && lua_isstring(L, 2) && !str_cmp(lua_tostring(L, 2), "Fixed");
+  if (global_flag(global_object(), "low_res") && !named_fixed) {
+    size.w *= 2;
+    size.h *= 2;
+  }
+  lua_pushinteger(L, size.w);
+  lua_pushinteger(L, size.h);
+  return 2;
+}

@@ -1,0 +1,188 @@
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+#include "scripting/draw_fixture.h"
+#include "scripting/drawing.h"
+
+namespace {
+
+std::string converted(const char* text) {
+  ALLEGRO_USTR* u = convert_text(text);
+  std::string out = al_cstr(u);
+  al_ustr_free(u);
+  return out;
+}
+
+TEST(ConvertText, EscapesConsumeTwoBytesAndYieldOneCharacter) {
+  struct Case {
+    const char* text;
+    const char* utf8;
+  } cases[] = {
+      {"plain text 123", "plain text 123"},
+      {"{a{{", "\xC3\xA4{"},  // ä then {
+      {"{&{6{A{O{U{a{o{u", "\xC3\x95\xC3\xB5\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC"},
+      {"x{zy", "xy"},  // an unlisted escape adds nothing
+      {"ab{", "ab"},   // a trailing "{" ends the text
+      {"{", ""},
+      {"{{{", "{"},
+      {"a\xC3\xA4"
+       "b",
+       "ab"},  // bytes of 0x80 and above add nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(converted(c.text), c.utf8) << c.text;
+}
+
+TEST(ClampText, KeepsTextInsideTheLogicalScreen) {
+  struct Case {
+    TEXT_ALIGN align;
+    float x, y;
+    int w, h;
+    float want_x, want_y;
+  } cases[] = {
+      {TEXT_LEFT, 790, 100, 100, 20, 700, 100},       {TEXT_LEFT, -5, 100, 100, 20, 0, 100},
+      {TEXT_LEFT, 700.5f, 100, 100, 20, 700.5f, 100},  // overflow 0.5 truncates to 0
+      {TEXT_LEFT, -0.5f, 100, 100, 20, -0.5f, 100},    // -0.5 truncates to 0: not below
+      {TEXT_LEFT, 10, 100, 900, 20, -100, 100},        // the left test looks at the given x
+      {TEXT_CENTRE, 20, 100, 100, 20, 50, 100},       {TEXT_CENTRE, 780, 100, 100, 20, 750, 100},
+      {TEXT_CENTRE, 400, 100, 101, 20, 400, 100},  // half of 101 is 50
+      {TEXT_RIGHT, 50, 100, 100, 20, 100, 100},       {TEXT_RIGHT, 850, 100, 100, 20, 800, 100},
+      {TEXT_RIGHT, 900, 100, 1000, 20, 1000, 100},  // both tests use the given x
+      {TEXT_LEFT, 100, 590, 100, 20, 100, 580},       {TEXT_LEFT, 100, -5, 100, 20, 100, 0},
+      {TEXT_LEFT, 100, -5, 100, 700, 100, -100},
+  };
+  for (const Case& c : cases) {
+    TEXT_POS at = clamp_text(c.align, c.x, c.y, c.w, c.h);
+    EXPECT_FLOAT_EQ(at.x, c.want_x) << c.align << " " << c.x << " " << c.w;
+    EXPECT_FLOAT_EQ(at.y, c.want_y) << c.align << " " << c.y << " " << c.h;
+  }
+}
+
+class FunTextTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    run("set_color(255, 255, 255)");
+  }
+  // Where the ten-letter test line (80 x 8 in the built-in font) lands, as its lit
+  // columns and rows.
+  std::pair<std::pair<int, int>, std::pair<int, int>> drawn_at(const std::string& x,
+                                                               const std::string& y) {
+    clear_target(al_map_rgb(0, 0, 0));
+    run("draw_text('HHHHHHHHHH', " + x + ", " + y + ")");
+    return {lit_columns(0, 600), lit_rows(0, 800)};
+  }
+};
+
+TEST_F(FunTextTest, ArgumentChecksRaiseExactlyTheirMessages) {
+  struct Case {
+    const char* call;
+    const char* message;
+  } cases[] = {
+      {"draw_text, 'a', 1", "not enough arguments"},
+      {"draw_text, {}, 1, 2", "incorrect arguments"},
+      {"draw_text, 'a', 'x', 2", "incorrect arguments"},
+      {"draw_text, 'a', 1, 2, {}", "ok"},  // a font name that is no string is ignored
+      {"draw_text, 5, 1, 2", "ok"},
+      {"text_dimentions", "incorrect arguments"},
+      {"text_dimentions, {}", "incorrect arguments"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run("local ok, m = pcall(" + std::string(c.call) + ") return ok and 'ok' or m"),
+              c.message)
+        << c.call;
+  }
+  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+}
+
+TEST_F(FunTextTest, TextIsAlignedAndKeptOnTheScreen) {
+  struct Case {
+    const char* align;
+    const char* x;
+    const char* y;
+    int left, top;  // where the line must be drawn: its left edge and top
+  } cases[] = {
+      {"left", "100", "100", 100, 100},  {"left", "790", "100", 720, 100},
+      {"left", "-5", "100", 0, 100},     {"center", "400", "100", 360, 100},
+      {"center", "20", "100", 0, 100},   {"CENTER", "790", "100", 720, 100},
+      {"right", "400", "100", 320, 100}, {"right", "50", "100", 0, 100},
+      {"Right", "850", "100", 720, 100}, {"left", "100", "595", 100, 592},
+      {"left", "100", "-5", 100, 0},
+  };
+  global->set("font_align", "left");
+  auto reference = drawn_at("400", "300");  // the glyphs' own offsets inside the box
+  int dx = reference.first.first - 400, dy = reference.second.first - 300;
+  for (const Case& c : cases) {
+    global->set("font_align", c.align);
+    auto at = drawn_at(c.x, c.y);
+    EXPECT_EQ(at.first.first, c.left + dx) << c.align << " " << c.x << "," << c.y;
+    EXPECT_EQ(at.second.first, c.top + dy) << c.align << " " << c.x << "," << c.y;
+  }
+  global->set("font_align", "left");
+  global->set("low_res", true);  // clamped in logical units, then halved
+  auto at = drawn_at("790", "595");
+  EXPECT_EQ(at.first.first, 360 + dx);
+  EXPECT_EQ(at.second.first, 296 + dy);
+  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+}
+
+TEST_F(FunTextTest, TextTakesTheDrawingColourAndShapeBlending) {
+  run("set_color(0, 255, 0) draw_text('HHHH', 100, 100)");
+  auto cols = lit_columns(100, 108);
+  ASSERT_GE(cols.first, 0);
+  bool found_green = false;
+  for (int x = cols.first; x <= cols.second && !found_green; ++x) {
+    for (int y = 100; y < 108; ++y) {
+      RGBA p = pixel(x, y);
+      if (p.g == 255) {
+        EXPECT_EQ(p.r, 0);
+        found_green = true;
+        break;
+      }
+    }
+  }
+  EXPECT_TRUE(found_green);
+  int op, src, dst;
+  al_get_blender(&op, &src, &dst);
+  EXPECT_EQ(src, ALLEGRO_ALPHA);
+  EXPECT_EQ(dst, ALLEGRO_INVERSE_ALPHA);
+}
+
+TEST_F(FunTextTest, UnknownAlignmentRaisesAfterStoppingTheTimer) {
+  global->set("font_align", "middle");
+  EXPECT_EQ(run("draw_text('x', 1, 2)"), "error: bad font_align: middle");
+  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+  EXPECT_EQ(lit_columns(0, 600), std::make_pair(-1, -1));
+}
+
+TEST_F(FunTextTest, DimensionsAreLogicalExceptForTheFontNamedFixed) {
+  struct Case {
+    const char* args;
+    bool low_res;
+    const char* size;
+  } cases[] = {
+      {"'abcd'", false, "32,8"},         {"'abcd'", true, "64,16"},
+      {"'abcd', 'Fixed'", true, "32,8"}, {"'abcd', 'fIXED'", true, "32,8"},
+      {"'abcd', {}", true, "64,16"},     {"'abcd', 'other'", false, "32,8"},
+      {"'ab{'", false, "16,8"},          {"'x{zy'", false, "16,8"},
+  };
+  for (const Case& c : cases) {
+    global->set("low_res", c.low_res);
+    EXPECT_EQ(run(std::string("return text_dimentions(") + c.args + ")"), c.size) << c.args;
+  }
+  global->set("low_res", false);
+  ALLEGRO_USTR* expected = al_ustr_new("\xC3\xA4{");  // what "{a{{" stands for
+  int bx, by, w, h;
+  al_get_ustr_dimensions(text_font, expected, &bx, &by, &w, &h);
+  al_ustr_free(expected);
+  EXPECT_EQ(run("return text_dimentions('{a{{', 'Ombrin')"),
+            std::to_string(w) + "," + std::to_string(h));
+}
+
+TEST_F(FunTextTest, WithoutFontsNothingIsDrawnOrMeasured) {
+  game->set_fonts(nullptr, nullptr);
+  EXPECT_EQ(run("draw_text('abc', 10, 10)"), "");
+  EXPECT_EQ(run("return text_dimentions('abc')"), "0,0");
+  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+}
+
+}  // namespace
