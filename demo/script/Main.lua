@@ -15,6 +15,11 @@ function note(text)
   print(text)
 end
 
+-- How many frames make `seconds`: the game runs at 60 or, with low_fps, 30 frames a second.
+function frames(seconds)
+  return math.max(1, math.floor(seconds * get("max_fps") + 0.5))
+end
+
 local PICTURES = {"title", "ending", "study", "garden", "tower", "door_closed", "door_open",
                   "key", "candle", "lantern", "lantern_lit", "beacon", "flame", "hero",
                   "shadow", "cursor"}
@@ -46,7 +51,7 @@ function main()
   set("tint_g", 1.0)
   set("tint_b", 1.0)
   set("tint_a", 1.0)
-  set("speed", 2)   -- rooms fade in and out over 13 frames
+  set("speed", 120 / get("max_fps")) -- rooms fade in and out in a fifth of a second
   for _, name in ipairs(PICTURES) do
     load_gfx(name .. ".png", name)
   end
@@ -59,6 +64,9 @@ function main()
   register_script("texts")
   load_prototypes()
   start()
+  if get("skipintro") then
+    game.begin()
+  end
 end
 
 -- A new game: also what the engine runs after game_over, which has destroyed every

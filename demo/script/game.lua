@@ -7,8 +7,9 @@ game = {}
 
 game.MENU = {"menu_start", "menu_language", "menu_quit"}
 game.MENU_X, game.MENU_Y, game.MENU_GAP = 330, 290, 50
-game.SAY_FRAMES = 200 -- how long a line of speech stays
-game.SAY_READ = 20     -- how long before a new line may push it away
+game.SAY_SECONDS = 3.3  -- how long a line of speech stays
+game.SAY_READ = 0.35    -- seconds before a new line may push it away
+game.FADE_SECONDS = 0.27 -- a room fading out
 
 function game.metadata(id)
   set(id, "mode", "title")
@@ -35,7 +36,7 @@ end
 -- Queues a text key for the hero to say. What has been read for a moment already gives way
 -- to it, and the oldest goes when too many wait.
 function game.say(key)
-  if not ds_list_empty(MESSAGES) and get(GAME, "say_timer") > game.SAY_READ then
+  if not ds_list_empty(MESSAGES) and get(GAME, "say_timer") > frames(game.SAY_READ) then
     ds_list_delete(MESSAGES, 0)
     set(GAME, "say_timer", 0)
   end
@@ -140,7 +141,7 @@ function game.change_room(number, entry)
   set(GAME, "mode", "transition")
   set("room_transition", true)
   game.sound("door", 0.5)
-  for _ = 1, 16 do
+  for _ = 1, frames(game.FADE_SECONDS) do
     coroutine.yield()
   end
   set("room_id", number)
@@ -158,15 +159,15 @@ function game.finale()
   set(GAME, "mode", "transition")
   set(GAME, "music", false)
   sound_stop("music")
-  for _ = 1, 90 do
+  for _ = 1, frames(1.5) do
     coroutine.yield()
   end
   game.sound("horn", 0.9)
-  for _ = 1, 90 do
+  for _ = 1, frames(1.5) do
     coroutine.yield()
   end
   set("room_transition", true)
-  for _ = 1, 16 do
+  for _ = 1, frames(game.FADE_SECONDS) do
     coroutine.yield()
   end
   set("room_id", 0)
@@ -230,7 +231,7 @@ function game.on_click(id, args)
       title_click()
     end
   elseif mode == "ending" then
-    if get(id, "clock") - get(id, "ending_clock") > 20 then -- not by a stray click
+    if get(id, "clock") - get(id, "ending_clock") > frames(0.35) then -- not by a stray click
       note("demo: back to the title")
       game_over()
     end
@@ -283,7 +284,7 @@ function game.on_step(id)
     return
   end
   local timer = get(id, "say_timer") + 1
-  if timer > game.SAY_FRAMES then
+  if timer > frames(game.SAY_SECONDS) then
     ds_list_delete(MESSAGES, 0)
     timer = 0
   end

@@ -4,8 +4,8 @@
 
 hero = {}
 
-hero.SPEED = 4.5          -- room pixels per frame
-hero.FRAMES_PER_STEP = 6  -- frames each walking picture stays
+hero.SPEED = 270          -- room pixels per second
+hero.STEP_SECONDS = 0.1   -- how long each walking picture stays
 
 function hero.metadata(id)
   set(id, "position", "default")
@@ -92,7 +92,7 @@ end
 
 local function animate(id)
   local tick = get(id, "tick") + 1
-  if tick >= hero.FRAMES_PER_STEP then
+  if tick >= frames(hero.STEP_SECONDS) then
     tick = 0
     local frame = (get(id, "frame") + 1) % sprite_count("hero", "walk")
     set(id, "frame", frame)
@@ -107,14 +107,14 @@ end
 local function stride(id, from, to)
   local dx = get(to, "startx") - get(from, "startx")
   local dy = get(to, "starty") - get(from, "starty")
-  local frames = math.max(1, math.ceil(math.sqrt(dx * dx + dy * dy) / hero.SPEED))
+  local count = math.max(1, math.ceil(math.sqrt(dx * dx + dy * dy) / hero.SPEED * get("max_fps")))
   if math.abs(dx) > 4 then
     set(id, "facing", dx > 0 and 1 or -1)
   end
   set(id, "from", from)
   set(id, "to", to)
-  for i = 1, frames do
-    set(id, "t", i / frames)
+  for i = 1, count do
+    set(id, "t", i / count)
     animate(id)
     coroutine.yield()
   end
