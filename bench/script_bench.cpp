@@ -99,10 +99,14 @@ void run_loop(benchmark::State& state, const char* func) {
   state.SetItemsProcessed(state.iterations() * CALLS);  // items/s = script calls
 }
 
-void BM_GetFromLua(benchmark::State& state) { run_loop(state, "get_loop"); }
+void BM_GetFromLua(benchmark::State& state) {
+  run_loop(state, "get_loop");
+}
 BENCHMARK(BM_GetFromLua);
 
-void BM_SetFromLua(benchmark::State& state) { run_loop(state, "set_loop"); }
+void BM_SetFromLua(benchmark::State& state) {
+  run_loop(state, "set_loop");
+}
 BENCHMARK(BM_SetFromLua);
 
 }  // namespace

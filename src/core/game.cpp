@@ -17,7 +17,9 @@ THE_GAME* THE_GAME::inst() {
   return p_inst;
 }
 
-THE_GAME::THE_GAME() : log_buffer(1024) { log_file = std::fopen("log.txt", "w"); }
+THE_GAME::THE_GAME() : log_buffer(1024) {
+  log_file = std::fopen("log.txt", "w");
+}
 
 THE_GAME::~THE_GAME() {
   log("GAME singleton deleted.");

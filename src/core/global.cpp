@@ -6,8 +6,8 @@
 #include "core/utils.h"
 
 static const char* const OPTION_WORDS[] = {
-    "low_fps", "immortality", "no_sound",     "windowed", "safe_gfx",  "no_datafile",
-    "no_rotate", "low_res",   "ignore_ratio", "estonian", "skipintro",
+    "low_fps",   "immortality", "no_sound",     "windowed", "safe_gfx",  "no_datafile",
+    "no_rotate", "low_res",     "ignore_ratio", "estonian", "skipintro",
 };
 
 void THE_GAME::set_display(int w, int h) {
@@ -28,7 +28,9 @@ ALLEGRO_FONT* THE_GAME::get_font(const char* name) const {
   return str_cmp(name, "Ombrin") ? font_fixed : font_zuvo;
 }
 
-OBJECT* THE_GAME::get_global_obj() { return find_object(global_id); }
+OBJECT* THE_GAME::get_global_obj() {
+  return find_object(global_id);
+}
 
 void THE_GAME::set_global() {
   OBJECT* g = create_object(T_OBJECT);

@@ -11,9 +11,13 @@
 #include "objects/object_factory.h"
 #include "objects/sprite.h"
 
-static bool valid_type(int type) { return type >= 0 && type < OBJECT_TYPE_COUNT; }
+static bool valid_type(int type) {
+  return type >= 0 && type < OBJECT_TYPE_COUNT;
+}
 
-int THE_GAME::slot_of(int id) { return id % OBJECT_SLOTS; }
+int THE_GAME::slot_of(int id) {
+  return id % OBJECT_SLOTS;
+}
 
 OBJECT* THE_GAME::create_object(int type) {
   if (!valid_type(type)) return nullptr;

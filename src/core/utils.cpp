@@ -30,7 +30,9 @@ int trunc_int(double value) {
   return static_cast<int>(value);
 }
 
-int round_int(double value) { return trunc_int(value > 0 ? value + 0.5 : value - 0.5); }
+int round_int(double value) {
+  return trunc_int(value > 0 ? value + 0.5 : value - 0.5);
+}
 
 void decrypt_data(unsigned char* buffer, int64_t size) {
   if (!buffer) return;

@@ -27,8 +27,8 @@ class O_AUDIO : public OBJECT {
   bool is_playing() const;
   void tidy();  // drops finished instances
 
-  void set_sample(ALLEGRO_SAMPLE* decoded);                  // takes ownership
-  void set_file(unsigned char* bytes, int64_t size);         // takes al_malloc'ed bytes
+  void set_sample(ALLEGRO_SAMPLE* decoded);           // takes ownership
+  void set_file(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes
   void set_file_type(const char* type) { file_type = type ? type : ""; }
   const char* get_file_type() const { return file_type.c_str(); }
   bool has_sample() const { return sample != nullptr; }

@@ -7,9 +7,13 @@
 #include "core/utils.h"
 #include "scripting/scribe.h"
 
-O_EVENT::O_EVENT() { O_EVENT::clear(); }
+O_EVENT::O_EVENT() {
+  O_EVENT::clear();
+}
 
-O_EVENT::~O_EVENT() { O_EVENT::destroy(); }
+O_EVENT::~O_EVENT() {
+  O_EVENT::destroy();
+}
 
 bool O_EVENT::destroy() {
   bool was_live = OBJECT::destroy();
@@ -54,7 +58,9 @@ static bool in_other_room(OBJECT* target) {
   return global->get_int("room_id") != target->get_int("room");
 }
 
-void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) { trigger(nest, vs, is_draw_event(this)); }
+void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
+  trigger(nest, vs, is_draw_event(this));
+}
 
 void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
   THE_SCRIBE* scribe = THE_SCRIBE::inst();

@@ -9,10 +9,10 @@
 
 // One listener.
 struct EV_NEST {
-  int target = 0;   // id of the listening object
-  std::string obj;  // the target's prototype "name", copied when added
-  std::string fun;  // script function to call
-  std::string ns;   // the target's prototype "namespace", copied when added
+  int target = 0;         // id of the listening object
+  std::string obj;        // the target's prototype "name", copied when added
+  std::string fun;        // script function to call
+  std::string ns;         // the target's prototype "namespace", copied when added
   std::string call_name;  // ns + "." + fun, made once when added
 };
 
@@ -30,8 +30,8 @@ class O_EVENT : public OBJECT {
   void trigger(int id, VARSET* vs);  // the first listener whose target is id
   void trigger(const EV_NEST* nest, VARSET* vs);
   void trigger(const EV_NEST* nest, VARSET* vs, bool draw);  // draw: this is "DRAW"
-  void sort(const char* name);  // depth order, only for "DRAW"
-  void tidy();                  // drops listeners whose targets are gone
+  void sort(const char* name);                               // depth order, only for "DRAW"
+  void tidy();  // drops listeners whose targets are gone
   const std::vector<EV_NEST*>& get_listeners() const { return listeners; }
 
  private:

@@ -2,9 +2,13 @@
 
 #include <allegro5/allegro.h>
 
-O_FILE::O_FILE() { O_FILE::clear(); }
+O_FILE::O_FILE() {
+  O_FILE::clear();
+}
 
-O_FILE::~O_FILE() { O_FILE::destroy(); }
+O_FILE::~O_FILE() {
+  O_FILE::destroy();
+}
 
 bool O_FILE::destroy() {
   bool was_live = OBJECT::destroy();

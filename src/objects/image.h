@@ -20,7 +20,7 @@ class O_IMAGE : public OBJECT {
   void clear() override;
   void update() override;
 
-  ALLEGRO_BITMAP* get_bmp();  // decodes when needed; resets the idle timer
+  ALLEGRO_BITMAP* get_bmp();                         // decodes when needed; resets the idle timer
   void set_png(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes
   bool has_bmp() const { return bmp != nullptr; }
   int64_t get_png_size() const { return png_size; }

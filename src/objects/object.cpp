@@ -49,16 +49,34 @@ void OBJECT::clear() {
   }
 }
 
-void OBJECT::set(const char* name, int val) { varset->set_val(name, static_cast<double>(val)); }
-void OBJECT::set(const char* name, const char* val) { varset->set_val(name, val); }
-void OBJECT::set(const char* name, bool val) { varset->set_val(name, val); }
-void OBJECT::set(const char* name, double val) { varset->set_val(name, val); }
-const char* OBJECT::get_str(const char* name) const { return varset->get_str_val(name); }
-bool OBJECT::get_bool(const char* name) const { return varset->get_bool_val(name); }
-double OBJECT::get_double(const char* name) const { return varset->get_double_val(name); }
-int OBJECT::get_int(const char* name) const { return round_int(varset->get_double_val(name)); }
+void OBJECT::set(const char* name, int val) {
+  varset->set_val(name, static_cast<double>(val));
+}
+void OBJECT::set(const char* name, const char* val) {
+  varset->set_val(name, val);
+}
+void OBJECT::set(const char* name, bool val) {
+  varset->set_val(name, val);
+}
+void OBJECT::set(const char* name, double val) {
+  varset->set_val(name, val);
+}
+const char* OBJECT::get_str(const char* name) const {
+  return varset->get_str_val(name);
+}
+bool OBJECT::get_bool(const char* name) const {
+  return varset->get_bool_val(name);
+}
+double OBJECT::get_double(const char* name) const {
+  return varset->get_double_val(name);
+}
+int OBJECT::get_int(const char* name) const {
+  return round_int(varset->get_double_val(name));
+}
 
-O_PROTOTYPE::O_PROTOTYPE() { O_PROTOTYPE::clear(); }
+O_PROTOTYPE::O_PROTOTYPE() {
+  O_PROTOTYPE::clear();
+}
 
 void O_PROTOTYPE::clear() {
   OBJECT::clear();

@@ -12,15 +12,25 @@
 
 OBJECT* construct_object(int type) {
   switch (type) {
-    case T_OBJECT: return new (std::nothrow) OBJECT;
-    case T_PROTOTYPE: return new (std::nothrow) O_PROTOTYPE;
-    case T_EVENT: return new (std::nothrow) O_EVENT;
-    case T_IMAGE: return new (std::nothrow) O_IMAGE;
-    case T_AUDIO: return new (std::nothrow) O_AUDIO;
-    case T_NODE: return new (std::nothrow) O_NODE;
-    case T_SPRITE: return new (std::nothrow) O_SPRITE;
-    case T_DS_LIST: return new (std::nothrow) O_DS_LIST;
-    case T_FILE: return new (std::nothrow) O_FILE;
-    default: return nullptr;
+    case T_OBJECT:
+      return new (std::nothrow) OBJECT;
+    case T_PROTOTYPE:
+      return new (std::nothrow) O_PROTOTYPE;
+    case T_EVENT:
+      return new (std::nothrow) O_EVENT;
+    case T_IMAGE:
+      return new (std::nothrow) O_IMAGE;
+    case T_AUDIO:
+      return new (std::nothrow) O_AUDIO;
+    case T_NODE:
+      return new (std::nothrow) O_NODE;
+    case T_SPRITE:
+      return new (std::nothrow) O_SPRITE;
+    case T_DS_LIST:
+      return new (std::nothrow) O_DS_LIST;
+    case T_FILE:
+      return new (std::nothrow) O_FILE;
+    default:
+      return nullptr;
   }
 }

@@ -115,10 +115,18 @@ SIGNATURE parse_signature(const char* sig) {
 bool push_arguments(lua_State* L, const char* sig, va_list* ap) {
   for (const char* p = sig; *p && *p != '>'; ++p) {
     switch (*p) {
-      case 'd': lua_pushnumber(L, va_arg(*ap, double)); break;
-      case 'i': lua_pushnumber(L, va_arg(*ap, int)); break;
-      case 's': lua_pushstring(L, va_arg(*ap, const char*)); break;
-      case 't': push_varset(L, va_arg(*ap, VARSET*)); break;
+      case 'd':
+        lua_pushnumber(L, va_arg(*ap, double));
+        break;
+      case 'i':
+        lua_pushnumber(L, va_arg(*ap, int));
+        break;
+      case 's':
+        lua_pushstring(L, va_arg(*ap, const char*));
+        break;
+      case 't':
+        push_varset(L, va_arg(*ap, VARSET*));
+        break;
       default:
         log_bug("invalid option (%c)", *p);
         error_code = 1;

@@ -30,21 +30,33 @@ O_DS_LIST* list_arg(lua_State* L) {
 
 void add_value(O_DS_LIST* list, lua_State* L, int index) {
   switch (value_kind(L, index)) {
-    case ValueKind::BOOL: list->add_value(static_cast<bool>(lua_toboolean(L, index))); break;
-    case ValueKind::NUMBER: list->add_value(static_cast<double>(lua_tonumber(L, index))); break;
-    case ValueKind::TEXT: list->add_value(lua_tostring(L, index)); break;
-    case ValueKind::NONE: break;
+    case ValueKind::BOOL:
+      list->add_value(static_cast<bool>(lua_toboolean(L, index)));
+      break;
+    case ValueKind::NUMBER:
+      list->add_value(static_cast<double>(lua_tonumber(L, index)));
+      break;
+    case ValueKind::TEXT:
+      list->add_value(lua_tostring(L, index));
+      break;
+    case ValueKind::NONE:
+      break;
   }
 }
 
 void insert_value(O_DS_LIST* list, int pos, lua_State* L, int index) {
   switch (value_kind(L, index)) {
-    case ValueKind::BOOL: list->insert_value(pos, static_cast<bool>(lua_toboolean(L, index))); break;
+    case ValueKind::BOOL:
+      list->insert_value(pos, static_cast<bool>(lua_toboolean(L, index)));
+      break;
     case ValueKind::NUMBER:
       list->insert_value(pos, static_cast<double>(lua_tonumber(L, index)));
       break;
-    case ValueKind::TEXT: list->insert_value(pos, lua_tostring(L, index)); break;
-    case ValueKind::NONE: break;
+    case ValueKind::TEXT:
+      list->insert_value(pos, lua_tostring(L, index));
+      break;
+    case ValueKind::NONE:
+      break;
   }
 }
 
@@ -56,8 +68,11 @@ void replace_value(O_DS_LIST* list, int pos, lua_State* L, int index) {
     case ValueKind::NUMBER:
       list->replace_value(pos, static_cast<double>(lua_tonumber(L, index)));
       break;
-    case ValueKind::TEXT: list->replace_value(pos, lua_tostring(L, index)); break;
-    case ValueKind::NONE: break;
+    case ValueKind::TEXT:
+      list->replace_value(pos, lua_tostring(L, index));
+      break;
+    case ValueKind::NONE:
+      break;
   }
 }
 
@@ -143,10 +158,17 @@ int fun_ds_list_find_index(lua_State* L) {
   }
   int index = -1;
   switch (value_kind(L, 2)) {
-    case ValueKind::BOOL: index = list->find_index(static_cast<bool>(lua_toboolean(L, 2))); break;
-    case ValueKind::NUMBER: index = list->find_index(static_cast<double>(lua_tonumber(L, 2))); break;
-    case ValueKind::TEXT: index = list->find_index(lua_tostring(L, 2)); break;
-    case ValueKind::NONE: break;
+    case ValueKind::BOOL:
+      index = list->find_index(static_cast<bool>(lua_toboolean(L, 2)));
+      break;
+    case ValueKind::NUMBER:
+      index = list->find_index(static_cast<double>(lua_tonumber(L, 2)));
+      break;
+    case ValueKind::TEXT:
+      index = list->find_index(lua_tostring(L, 2));
+      break;
+    case ValueKind::NONE:
+      break;
   }
   lua_pushinteger(L, index);
   return 1;

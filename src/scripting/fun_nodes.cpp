@@ -148,8 +148,8 @@ int fun_node_contents(lua_State* L) {
   require_args(L, 1);
   NodeRef ref = read_node_arg(L, 1);
   THE_GAME* game = THE_GAME::inst();
-  OBJECT* obj = ref.name ? game->find_object_varval(T_NODE, "name", ref.name)
-                         : game->find_object(ref.id);
+  OBJECT* obj =
+      ref.name ? game->find_object_varval(T_NODE, "name", ref.name) : game->find_object(ref.id);
   if (!obj) {
     game->log("no nest found for %d", ref.id);
     lua_pushnil(L);

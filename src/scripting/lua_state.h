@@ -63,7 +63,7 @@ class LUA_STATE {
   std::string name;
   std::string file;
   std::string filepath;
-  lua_State* lua = nullptr;  // owned
+  lua_State* lua = nullptr;          // owned
   std::vector<LUA_THREAD*> threads;  // owned, creation order
   bool broken = false;
 };

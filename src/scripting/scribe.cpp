@@ -17,7 +17,9 @@ THE_SCRIBE* THE_SCRIBE::inst() {
   return p_inst;
 }
 
-THE_SCRIBE::THE_SCRIBE() { THE_GAME::inst()->log("SCRIBE singleton constructed!"); }
+THE_SCRIBE::THE_SCRIBE() {
+  THE_GAME::inst()->log("SCRIBE singleton constructed!");
+}
 
 THE_SCRIBE::~THE_SCRIBE() {
   if (p_inst == this) p_inst = nullptr;
@@ -25,9 +27,13 @@ THE_SCRIBE::~THE_SCRIBE() {
   states.clear();
 }
 
-void THE_SCRIBE::start(const char* r) { root = r ? r : ""; }
+void THE_SCRIBE::start(const char* r) {
+  root = r ? r : "";
+}
 
-void THE_SCRIBE::load() { load("Main", "data/script/Main.lua"); }
+void THE_SCRIBE::load() {
+  load("Main", "data/script/Main.lua");
+}
 
 void THE_SCRIBE::load(const char* name, const char* file) {
   if (LUA_STATE* state = state_exists(name) ? find_lua_state(name) : nullptr) {

@@ -2,8 +2,12 @@
 
 int debug_count_value = 0;
 
-VALUE::VALUE() { ++debug_count_value; }
-VALUE::~VALUE() { --debug_count_value; }
+VALUE::VALUE() {
+  ++debug_count_value;
+}
+VALUE::~VALUE() {
+  --debug_count_value;
+}
 
 bool VAL_INT::set_val(int v) {
   val = v;

@@ -8,7 +8,9 @@
 int debug_count_variable = 0;
 int debug_count_varset = 0;
 
-VARIABLE::VARIABLE() { ++debug_count_variable; }
+VARIABLE::VARIABLE() {
+  ++debug_count_variable;
+}
 
 VARIABLE::VARIABLE(const char* n, VALUE* v) : value(v), name(n ? n : "") {
   ++debug_count_variable;
@@ -19,7 +21,9 @@ VARIABLE::~VARIABLE() {
   --debug_count_variable;
 }
 
-VARSET::VARSET() { ++debug_count_varset; }
+VARSET::VARSET() {
+  ++debug_count_varset;
+}
 
 VARSET::~VARSET() {
   clear();
@@ -79,7 +83,9 @@ void VARSET::set_val(const char* name, const char* val) {
   append(name, v);
 }
 
-void VARSET::set_val(const char* name, int val) { set_val(name, static_cast<double>(val)); }
+void VARSET::set_val(const char* name, int val) {
+  set_val(name, static_cast<double>(val));
+}
 
 void VARSET::set_val(const char* name, bool val) {
   if (!name) return;
@@ -131,7 +137,9 @@ double VARSET::get_double_val(const char* name) const {
   return 0.0;
 }
 
-int VARSET::get_int_val(const char* name) const { return trunc_int(get_double_val(name)); }
+int VARSET::get_int_val(const char* name) const {
+  return trunc_int(get_double_val(name));
+}
 
 bool VARSET::get_bool_val(const char* name) const {
   VARIABLE* var = find_variable(name);

@@ -13,8 +13,8 @@ TEST(UtilsTest, RoundIntHalvesAwayFromZero) {
   struct Case {
     double in;
     int out;
-  } cases[] = {{0.49, 0},  {0.5, 1},       {-0.5, -1},     {-1.2, -1},         {2.5, 3},
-               {-2.5, -3}, {0.0, 0},       {1e300, INT_MAX}, {-1e300, INT_MIN}, {NAN, 0}};
+  } cases[] = {{0.49, 0},  {0.5, 1}, {-0.5, -1},       {-1.2, -1},        {2.5, 3},
+               {-2.5, -3}, {0.0, 0}, {1e300, INT_MAX}, {-1e300, INT_MIN}, {NAN, 0}};
   for (const Case& c : cases) EXPECT_EQ(round_int(c.in), c.out) << c.in;
 }
 
@@ -23,8 +23,11 @@ TEST(UtilsTest, StrCmpIgnoresCaseAndIsFalseWhenEqual) {
     const char* a;
     const char* b;
     bool differ;
-  } cases[] = {{"Abc", "aBC", false}, {"abc", "abcd", true}, {"abcd", "abc", true},
-               {"", "", false},       {"low_fps", "lowfps", true}};
+  } cases[] = {{"Abc", "aBC", false},
+               {"abc", "abcd", true},
+               {"abcd", "abc", true},
+               {"", "", false},
+               {"low_fps", "lowfps", true}};
   for (const Case& c : cases) EXPECT_EQ(str_cmp(c.a, c.b), c.differ) << c.a << " " << c.b;
 }
 

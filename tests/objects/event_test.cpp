@@ -99,8 +99,8 @@ TEST_F(EventTest, DrawListenersRunDeepestFirstAndOnlyInTheCurrentRoom) {
 
   reset_calls();
   game->get_global_obj()->set("room_id", 2);
-  objs[0]->set("room", 3);     // another room: skipped
-  objs[1]->set("room", "3");   // a text room does not count
+  objs[0]->set("room", 3);    // another room: skipped
+  objs[1]->set("room", "3");  // a text room does not count
   objs[2]->set("room", 2);
   game->trigger("DRAW", nullptr);
   EXPECT_EQ(calls(), "draw" + id(1) + ";draw" + id(2) + ";");

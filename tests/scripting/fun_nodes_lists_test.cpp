@@ -130,16 +130,16 @@ TEST_F(FunNodesListsTest, ListsTakeValuesByTheirKind) {
   EXPECT_EQ(list->get_size(), 3);
   EXPECT_TRUE(list->is_double_value(0));
   EXPECT_TRUE(list->is_bool_value(1));
-  EXPECT_EQ(run("return ds_list_find_index(" + id + ", 'door') .. ds_list_find_index(" + id +
-                ", 'Door') .. ds_list_find_index(" + id + ", {}) .. ds_list_find_index(" + id +
-                ", 5)"),
-            "2-1-10");
+  EXPECT_EQ(
+      run("return ds_list_find_index(" + id + ", 'door') .. ds_list_find_index(" + id +
+          ", 'Door') .. ds_list_find_index(" + id + ", {}) .. ds_list_find_index(" + id + ", 5)"),
+      "2-1-10");
   EXPECT_EQ(run("return tostring(ds_list_find_index(99999, 1))"), "nil");
   EXPECT_EQ(run("return type(ds_list_find_value(" + id + ", 0)) .. tostring(ds_list_find_value(" +
                 id + ", 1)) .. tostring(ds_list_find_value(" + id + ", 3))"),
             "numbertruenil");
-  run("ds_list_insert(" + id + ", 0, 'first') ds_list_replace(" + id + ", 1, 'five') ds_list_delete(" +
-      id + ", 3) return ''");
+  run("ds_list_insert(" + id + ", 0, 'first') ds_list_replace(" + id +
+      ", 1, 'five') ds_list_delete(" + id + ", 3) return ''");
   EXPECT_EQ(run("return ds_list_find_value(" + id + ", 0) .. ds_list_find_value(" + id +
                 ", 1) .. ds_list_size(" + id + ")"),
             "firstfive3");
@@ -151,7 +151,8 @@ TEST_F(FunNodesListsTest, ListsTakeValuesByTheirKind) {
 }
 
 TEST_F(FunNodesListsTest, SoundFunctionsIgnoreMissingSoundsAndNoSound) {
-  EXPECT_EQ(run("sound_play('none', 1, 0, 1) sound_stop('none') return tostring(sound_is_playing('none')) .. tostring(sound_exists('none'))"),
+  EXPECT_EQ(run("sound_play('none', 1, 0, 1) sound_stop('none') return "
+                "tostring(sound_is_playing('none')) .. tostring(sound_exists('none'))"),
             "nilfalse");
   game->get_global_obj()->set("no_sound", true);
   OBJECT* sound = game->create_object(T_AUDIO);

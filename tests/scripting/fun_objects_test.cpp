@@ -78,28 +78,32 @@ TEST_F(FunObjectsTest, GetAndSetFollowTheValueKinds) {
   EXPECT_FALSE(obj->get_varset()->has_var("z"));
   EXPECT_EQ(obj->get_double("last"), 2);
   EXPECT_EQ(game->get_global_obj()->get_double("g"), 3);
-  EXPECT_EQ(run("return type(get(" + id + ", 'n')) .. get(" + id + ", 's') .. tostring(get(" +
-                id + ", 'none')) .. get('screen_w')"),
+  EXPECT_EQ(run("return type(get(" + id + ", 'n')) .. get(" + id + ", 's') .. tostring(get(" + id +
+                ", 'none')) .. get('screen_w')"),
             "number5nil800");
   game->destroy_object(obj);
   EXPECT_EQ(run("return tostring(get(" + id + ", 'n'))"), "nil");
 }
 
 TEST_F(FunObjectsTest, TriggerTablesBecomeVariableSets) {
-  run("proto.hear = function(id, t) heard = type(t.open) .. t.open .. t.n .. t.who .. tostring(t.x) end return ''");
+  run("proto.hear = function(id, t) heard = type(t.open) .. t.open .. t.n .. t.who .. "
+      "tostring(t.x) end return ''");
   OBJECT* obj = make_instance("proto");
   game->register_event(obj->get_id(), "say", "hear");
   run("trigger_all('say', { open = true, n = 3, who = 'door', x = {} }) return ''");
   EXPECT_EQ(global_string("heard"), "number13doornil");
-  run("heard = '' trigger('say', " + std::to_string(obj->get_id()) + ", {open=false, n=1, who='w'}, 4) return ''");
+  run("heard = '' trigger('say', " + std::to_string(obj->get_id()) +
+      ", {open=false, n=1, who='w'}, 4) return ''");
   EXPECT_EQ(global_string("heard"), "");  // a fourth argument means no set at all: t is nil
-  EXPECT_EQ(error_code, 1);                // ...and indexing nil in the listener is fatal
+  EXPECT_EQ(error_code, 1);               // ...and indexing nil in the listener is fatal
 }
 
 TEST_F(FunObjectsTest, InstancesCallMetadataAndCreateBeforeReturning) {
   make_instance("proto");  // registers the prototype named "proto"
   game->register_event(0, "CREATE", "on_create");
-  std::string id = run("local id = instance_create('PROTO') register_event(id, 'CREATE', 'on_create') return tostring(id)");
+  std::string id =
+      run("local id = instance_create('PROTO') register_event(id, 'CREATE', 'on_create') return "
+          "tostring(id)");
   EXPECT_EQ(global_number("meta"), std::stod(id));
   OBJECT* obj = game->find_object(std::stoi(id));
   ASSERT_NE(obj, nullptr);

@@ -36,7 +36,8 @@ TEST_F(ScribeTest, SyntaxErrorIsFatalAndBreaksTheState) {
   EXPECT_FALSE(scribe->state_exists("Main"));
   EXPECT_TRUE(log->has_line("### BUG ### LUA_STATE: Syntax error loading data/script/Main.lua!"));
   bool message = false;
-  for (const std::string& l : log->new_lines()) message |= l.rfind("### BUG ### Error message: ", 0) == 0;
+  for (const std::string& l : log->new_lines())
+    message |= l.rfind("### BUG ### Error message: ", 0) == 0;
   EXPECT_TRUE(message);
 }
 
@@ -93,7 +94,8 @@ TEST_F(ScribeTest, ErrorInResumedCoroutineIsSurvived) {
   frame();
   EXPECT_EQ(error_code, 0);
   bool logged = false;
-  for (const std::string& l : log->new_lines()) logged |= l.find("Lua step error:") != std::string::npos;
+  for (const std::string& l : log->new_lines())
+    logged |= l.find("Lua step error:") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 
@@ -145,8 +147,8 @@ TEST_F(ScribeTest, MemoryRecordLineOnlyAboveDoublingThreshold) {
   lua_memory_next_msg = 128;
   load_main("function keep() big = string.rep('x', 400 * 1024) coroutine.yield() end");
   frame();
-  EXPECT_EQ(log->count_line("Lua memory record: " + std::to_string(lua_memory_record) +
-                            " KBytes."), 0);  // a small state stays under 128 KB
+  EXPECT_EQ(log->count_line("Lua memory record: " + std::to_string(lua_memory_record) + " KBytes."),
+            0);  // a small state stays under 128 KB
   scribe->lua_call_va("Main", "keep", ">");
   frame();
   int record = lua_memory_record;

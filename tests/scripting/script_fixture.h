@@ -21,9 +21,9 @@ class ScriptTest : public ::testing::Test {
   void load_main(const std::string& text);  // as "data/script/Main.lua"
   void frame();                             // the scripting part of one step
   lua_State* main_lua();
-  double global_number(const char* name);   // a Lua global of "Main" as a number
+  double global_number(const char* name);  // a Lua global of "Main" as a number
   std::string global_string(const char* name);
-  OBJECT* make_instance(const char* ns);     // plain object with a prototype of namespace ns
+  OBJECT* make_instance(const char* ns);  // plain object with a prototype of namespace ns
 
   THE_GAME* game = nullptr;
   THE_SCRIBE* scribe = nullptr;

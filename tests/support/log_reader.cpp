@@ -36,7 +36,9 @@ std::vector<std::string> LogReader::new_lines() {
   return lines;
 }
 
-bool LogReader::has_line(const std::string& line) { return count_line(line) > 0; }
+bool LogReader::has_line(const std::string& line) {
+  return count_line(line) > 0;
+}
 
 int LogReader::count_line(const std::string& line) {
   std::vector<std::string> lines = new_lines();

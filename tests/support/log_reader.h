@@ -6,7 +6,7 @@
 
 class LogReader {
  public:
-  LogReader();                          // flushes the log and marks its current end
+  LogReader();                           // flushes the log and marks its current end
   std::vector<std::string> new_lines();  // lines written since, flushing first
   bool has_line(const std::string& line);
   int count_line(const std::string& line);
