@@ -3,6 +3,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_physfs.h>
 #include <physfs.h>
@@ -42,6 +44,8 @@ static std::string saved_bytes(const char* path, F save) {
 void ResourceTest::SetUp() {
   if (!al_is_system_installed()) al_install_system(ALLEGRO_VERSION_INT, atexit);
   al_init_image_addon();
+  al_init_font_addon();
+  al_init_ttf_addon();
   if (!al_is_audio_installed()) al_install_audio();
   al_init_acodec_addon();
   std::error_code ignored;
