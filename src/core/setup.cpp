@@ -1,6 +1,8 @@
 // Set-up and shutdown of Allegro for the game: display (window, or full screen with a
 // screen buffer scaled to the monitor), frame timer, input, audio, fonts, event queue.
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_physfs.h>
+#include <physfs.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
@@ -68,6 +70,9 @@ static bool start_allegro(THE_GAME* game) {
   if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
     return setup_failed(game, "Failed to initialize allegro!");
   }
+  // Starting Allegro resets the thread's file access to plain files: switch it back to
+  // the data mounted at start-up, or the archive would be bypassed by a "data" folder.
+  if (PHYSFS_isInit()) al_set_physfs_file_interface();
   if (!al_install_keyboard()) return setup_failed(game, "Failed to initialize the keyboard!");
   if (!al_install_mouse()) return setup_failed(game, "Failed to initialize the mouse!");
   return true;

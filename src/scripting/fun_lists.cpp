@@ -1,0 +1,173 @@
+// Script functions for lists of typed values. Every list argument is a list id; the
+// checks answer "incorrect arguments" also for missing arguments.
+#include "core/game.h"
+#include "objects/ds_list.h"
+#include "scripting/args.h"
+#include "scripting/functions.h"
+
+namespace {
+
+// A value for a list, taken by its Lua kind: boolean, number (numeric strings too), text.
+enum class ValueKind { BOOL, NUMBER, TEXT, NONE };
+
+ValueKind value_kind(lua_State* L, int index) {
+  if (lua_isboolean(L, index)) return ValueKind::BOOL;
+  if (lua_isnumber(L, index)) return ValueKind::NUMBER;
+  if (lua_isstring(L, index)) return ValueKind::TEXT;
+  return ValueKind::NONE;
+}
+
+// Checks that arguments 1..numbers are numbers and that there are at least `count`.
+void check_list_args(lua_State* L, int count, int numbers) {
+  require_args_incorrect(L, count);
+  for (int i = 1; i <= numbers; ++i) require_number(L, i);
+}
+
+O_DS_LIST* list_arg(lua_State* L) {
+  OBJECT* obj = THE_GAME::inst()->find_object(arg_int(L, 1), T_DS_LIST);
+  return obj ? obj->to_ds_list() : nullptr;
+}
+
+void add_value(O_DS_LIST* list, lua_State* L, int index) {
+  switch (value_kind(L, index)) {
+    case ValueKind::BOOL: list->add_value(static_cast<bool>(lua_toboolean(L, index))); break;
+    case ValueKind::NUMBER: list->add_value(static_cast<double>(lua_tonumber(L, index))); break;
+    case ValueKind::TEXT: list->add_value(lua_tostring(L, index)); break;
+    case ValueKind::NONE: break;
+  }
+}
+
+void insert_value(O_DS_LIST* list, int pos, lua_State* L, int index) {
+  switch (value_kind(L, index)) {
+    case ValueKind::BOOL: list->insert_value(pos, static_cast<bool>(lua_toboolean(L, index))); break;
+    case ValueKind::NUMBER:
+      list->insert_value(pos, static_cast<double>(lua_tonumber(L, index)));
+      break;
+    case ValueKind::TEXT: list->insert_value(pos, lua_tostring(L, index)); break;
+    case ValueKind::NONE: break;
+  }
+}
+
+void replace_value(O_DS_LIST* list, int pos, lua_State* L, int index) {
+  switch (value_kind(L, index)) {
+    case ValueKind::BOOL:
+      list->replace_value(pos, static_cast<bool>(lua_toboolean(L, index)));
+      break;
+    case ValueKind::NUMBER:
+      list->replace_value(pos, static_cast<double>(lua_tonumber(L, index)));
+      break;
+    case ValueKind::TEXT: list->replace_value(pos, lua_tostring(L, index)); break;
+    case ValueKind::NONE: break;
+  }
+}
+
+}  // namespace
+
+int fun_ds_list_create(lua_State* L) {
+  THE_GAME* game = THE_GAME::inst();
+  OBJECT* obj = game->create_object(T_DS_LIST);
+  if (obj) game->init_object(obj);
+  if (!obj || !obj->to_ds_list()) {
+    game->log("Unable to create a new object for ds list.");
+    lua_pushnil(L);
+    return 1;
+  }
+  push_id(L, obj->get_id());
+  return 1;
+}
+
+int fun_ds_list_destroy(lua_State* L) {
+  check_list_args(L, 1, 1);
+  if (O_DS_LIST* list = list_arg(L)) THE_GAME::inst()->destroy_object(list);
+  return 0;
+}
+
+int fun_ds_list_clear(lua_State* L) {
+  check_list_args(L, 1, 1);
+  if (O_DS_LIST* list = list_arg(L)) list->clear_values();
+  return 0;
+}
+
+int fun_ds_list_size(lua_State* L) {
+  check_list_args(L, 1, 1);
+  O_DS_LIST* list = list_arg(L);
+  if (list) {
+    lua_pushinteger(L, list->get_size());
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+int fun_ds_list_empty(lua_State* L) {
+  check_list_args(L, 1, 1);
+  O_DS_LIST* list = list_arg(L);
+  if (list) {
+    lua_pushboolean(L, list->is_empty());
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+int fun_ds_list_add(lua_State* L) {
+  check_list_args(L, 2, 1);
+  if (O_DS_LIST* list = list_arg(L)) add_value(list, L, 2);
+  return 0;
+}
+
+int fun_ds_list_insert(lua_State* L) {
+  check_list_args(L, 3, 2);
+  if (O_DS_LIST* list = list_arg(L)) insert_value(list, arg_int(L, 2), L, 3);
+  return 0;
+}
+
+int fun_ds_list_replace(lua_State* L) {
+  check_list_args(L, 3, 2);
+  if (O_DS_LIST* list = list_arg(L)) replace_value(list, arg_int(L, 2), L, 3);
+  return 0;
+}
+
+int fun_ds_list_delete(lua_State* L) {
+  check_list_args(L, 2, 2);
+  if (O_DS_LIST* list = list_arg(L)) list->delete_value(arg_int(L, 2));
+  return 0;
+}
+
+int fun_ds_list_find_index(lua_State* L) {
+  check_list_args(L, 2, 1);
+  O_DS_LIST* list = list_arg(L);
+  if (!list) {
+    lua_pushnil(L);
+    return 1;
+  }
+  int index = -1;
+  switch (value_kind(L, 2)) {
+    case ValueKind::BOOL: index = list->find_index(static_cast<bool>(lua_toboolean(L, 2))); break;
+    case ValueKind::NUMBER: index = list->find_index(static_cast<double>(lua_tonumber(L, 2))); break;
+    case ValueKind::TEXT: index = list->find_index(lua_tostring(L, 2)); break;
+    case ValueKind::NONE: break;
+  }
+  lua_pushinteger(L, index);
+  return 1;
+}
+
+int fun_ds_list_find_value(lua_State* L) {
+  check_list_args(L, 2, 2);
+  O_DS_LIST* list = list_arg(L);
+  int pos = arg_int(L, 2);
+  if (!list) {
+    lua_pushnil(L);
+  } else if (list->is_int_value(pos)) {
+    lua_pushinteger(L, list->find_int_value(pos));
+  } else if (list->is_double_value(pos)) {
+    lua_pushnumber(L, list->find_double_value(pos));
+  } else if (list->is_bool_value(pos)) {
+    lua_pushboolean(L, list->find_bool_value(pos));
+  } else if (list->is_str_value(pos)) {
+    lua_pushstring(L, list->find_str_value(pos));
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}

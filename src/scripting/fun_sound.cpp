@@ -1,0 +1,94 @@
+// Script functions for sound effects and music. The global "no_sound" silences all of
+// them but sound_exists.
+#include <allegro5/allegro_audio.h>
+
+#include <vector>
+
+#include "core/game.h"
+#include "objects/audio.h"
+#include "scripting/args.h"
+#include "scripting/functions.h"
+
+namespace {
+
+bool sound_off() {
+  OBJECT* global = global_object();
+  return global && global->get_bool("no_sound");
+}
+
+O_AUDIO* find_sound(const char* name) {
+  OBJECT* obj = THE_GAME::inst()->find_object_varval(T_AUDIO, "name", name);
+  return obj ? obj->to_audio() : nullptr;
+}
+
+// A loaded sound whose sample exists (decoded now if needed), or none.
+O_AUDIO* playable_sound(const char* name) {
+  O_AUDIO* sound = find_sound(name);
+  return sound && sound->get_sample() ? sound : nullptr;
+}
+
+void check_play_args(lua_State* L) {
+  require_args(L, 4);
+  require_string(L, 1);
+  for (int i = 2; i <= 4; ++i) require_number(L, i);
+}
+
+void check_name_arg(lua_State* L) {
+  require_args(L, 1);
+  require_string(L, 1);
+}
+
+}  // namespace
+
+int fun_sound_play(lua_State* L) {
+  check_play_args(L);
+  float gain = arg_float(L, 2), pan = arg_float(L, 3), speed = arg_float(L, 4);
+  if (sound_off()) return 0;
+  if (O_AUDIO* sound = playable_sound(arg_str(L, 1))) sound->play(gain, pan, speed);
+  return 0;
+}
+
+// Plays one more instance, once: the instance is not set to repeat.
+int fun_sound_play_loop(lua_State* L) {
+  check_play_args(L);
+  if (sound_off()) return 0;
+  float gain = arg_float(L, 2), pan = arg_float(L, 3), speed = arg_float(L, 4);
+  if (O_AUDIO* sound = playable_sound(arg_str(L, 1))) sound->play(gain, pan, speed);
+  return 0;
+}
+
+int fun_sound_stop(lua_State* L) {
+  check_name_arg(L);
+  if (sound_off()) return 0;
+  if (O_AUDIO* sound = playable_sound(arg_str(L, 1))) sound->stop();
+  return 0;
+}
+
+int fun_sound_stop_all(lua_State* L) {
+  if (sound_off()) return 0;
+  if (al_is_audio_installed()) al_stop_samples();
+  std::vector<OBJECT*> sounds;
+  THE_GAME::inst()->fetch_object_list(T_AUDIO, &sounds);
+  for (OBJECT* obj : sounds) {
+    if (O_AUDIO* sound = obj->to_audio()) sound->stop();
+  }
+  return 0;
+}
+
+int fun_sound_is_playing(lua_State* L) {
+  check_name_arg(L);
+  if (sound_off()) return 0;
+  O_AUDIO* sound = find_sound(arg_str(L, 1));
+  if (!sound) {
+    lua_pushnil(L);
+  } else {
+    lua_pushboolean(L, sound->get_sample() && sound->is_playing());
+  }
+  return 1;
+}
+
+int fun_sound_exists(lua_State* L) {
+  check_name_arg(L);
+  lua_pushboolean(L, find_sound(arg_str(L, 1)) != nullptr);
+  return 1;
+}
