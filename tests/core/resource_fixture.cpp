@@ -8,6 +8,7 @@
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_physfs.h>
 #include <physfs.h>
+#include <dlfcn.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -23,6 +24,13 @@
 #include "scripting/scribe.h"
 
 namespace fs = std::filesystem;
+
+// Sanitizer builds: the X11 display thread of Allegro and the GLX driver keep a few
+// allocations for good after a display is destroyed; the same list as tests/e2e/lsan.supp.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:al_create_thread\nleak:_al_xglx_config_select_visual\nleak:XGetVisualInfo\n"
+         "leak:libGLX_mesa.so\nleak:libLLVM\nleak:swrast_dri.so\n";
+}
 
 static std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,6 +50,13 @@ static std::string saved_bytes(const char* path, F save) {
 }
 
 void ResourceTest::SetUp() {
+#ifdef __SANITIZE_ADDRESS__
+  // Mesa unloads its driver with the display, before the leak check, leaving leaks that no
+  // suppression can name; kept loaded, they are named and suppressed.
+  static void* keep_driver =
+      dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  (void)keep_driver;
+#endif
   if (!al_is_system_installed()) al_install_system(ALLEGRO_VERSION_INT, atexit);
   al_init_image_addon();
   al_init_font_addon();
