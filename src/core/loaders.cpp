@@ -67,7 +67,12 @@ READ_RESULT read_whole_file(const std::string& path, bool zero_end, FILE_BYTES* 
     return READ_RESULT::NO_MEMORY;
   }
   size_t got = al_fread(f, bytes, static_cast<size_t>(size));
+  bool failed = got < static_cast<size_t>(size) || al_ferror(f);
   al_fclose(f);
+  if (failed) {  // a short read (a folder, an I/O error) counts as a file that cannot be opened
+    al_free(bytes);
+    return READ_RESULT::CANNOT_OPEN;
+  }
   if (complemented) decrypt_data(bytes, static_cast<int64_t>(got));
   if (zero_end) bytes[got] = 0;  // the zero itself is never complemented
   out->bytes = bytes;

@@ -26,7 +26,7 @@ static void restore_target(ALLEGRO_BITMAP* previous) {
 }
 
 // Draws `full` at half size into a new bitmap; answers `full` itself (kept) when the
-// half-size bitmap cannot be made, e.g. for an image one pixel wide.
+// half-size bitmap cannot be made.
 static ALLEGRO_BITMAP* halve_bitmap(ALLEGRO_BITMAP* full) {
   int w = al_get_bitmap_width(full);
   int h = al_get_bitmap_height(full);

@@ -16,6 +16,14 @@ set -u
 : "${GAME_BIN:?GAME_BIN must name the game program}"
 : "${BUILD_DIR:?BUILD_DIR must name the build folder}"
 FIXTURE_DIR="${FIXTURE_DIR:-${BUILD_DIR}/fixtures}"
+# Sanitizer builds: leaks the display libraries keep for good are not the game's.
+# Mesa unloads its driver with the display, before the leak check, leaving leaks no
+# suppression can name: a sanitizer build keeps it loaded by preloading it.
+if ldd "$GAME_BIN" 2>/dev/null | grep -q libasan; then
+  export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export LD_PRELOAD="/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
+export LSAN_OPTIONS="suppressions=${E2E_DIR}/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 SCRATCH=""
 XVFB_PID=""

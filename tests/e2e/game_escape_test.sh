@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Escape held for more than three seconds and released ends the game; while it is held,
+# "fps" counts the seconds left. A two-second hold is only a key press and release.
+source "${E2E_DIR}/lib.sh"
+e2e_setup
+e2e_start_xvfb
+e2e_data_folder
+e2e_main_lua '
+local last = -1
+function main() end
+function step()
+  local fps = get("fps")
+  if fps ~= last then log("fps " .. fps); last = fps end
+end
+function redraw() end'
+
+# Two seconds: the game goes on until its window is closed.
+e2e_start_game no_datafile windowed
+e2e_wait_window
+e2e_hold_key Escape 2
+sleep 1.5
+kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "a two-second Escape hold ended the game"
+e2e_close_window
+e2e_wait_game 30
+assert_status_zero
+assert_report
+
+# Three and a half seconds: released, the game ends by itself with the report.
+rm -f "$SCRATCH/log.txt"
+e2e_start_game no_datafile windowed
+e2e_wait_window
+sleep 1.2  # let "fps" show a frame count first
+e2e_hold_key Escape 3.5
+e2e_wait_game 10
+assert_status_zero
+assert_log_matches '^fps [1-9][0-9]+$'  # frames of a second
+assert_log_matches '^fps [0-2]$'        # seconds left of the hold
+assert_no_log_match "Fatal error"
+assert_report
+echo "PASS"
