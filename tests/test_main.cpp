@@ -7,6 +7,19 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+// The software GL driver keeps allocations for good once a display was made and is
+// unloaded before the leak check, which then cannot name them. Keeping it loaded lets
+// the suppressions (the same list as tests/e2e/lsan.supp) recognise its frames.
+static void keep_gl_driver_loaded() {
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+}
+#else
+static void keep_gl_driver_loaded() {}
+#endif
+
 static void enter_scratch_folder() {
   char tmpl[] = "/tmp/engine_tests.XXXXXX";
   const char* dir = mkdtemp(tmpl);
@@ -22,6 +35,7 @@ static void enter_scratch_folder() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  keep_gl_driver_loaded();
   enter_scratch_folder();
   return RUN_ALL_TESTS();
 }

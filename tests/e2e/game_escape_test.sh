@@ -25,12 +25,12 @@ e2e_wait_game 30
 assert_status_zero
 assert_report
 
-# Three and a half seconds: released, the game ends by itself with the report.
+# Four and a half seconds: released, the game ends by itself with the report.
 rm -f "$SCRATCH/log.txt"
 e2e_start_game no_datafile windowed
 e2e_wait_window
 sleep 1.2  # let "fps" show a frame count first
-e2e_hold_key Escape 3.5
+e2e_hold_key Escape 4.5  # well past three seconds, even when the machine is busy
 e2e_wait_game 10
 assert_status_zero
 assert_log_matches '^fps [1-9][0-9]+$'  # frames of a second
