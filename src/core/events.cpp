@@ -20,36 +20,33 @@ O_EVENT* THE_GAME::register_event(int id, const char* name, const char* fun) {
   return event;
 }
 
-void THE_GAME::trigger(const char* name, VARSET* vs) {
-  timer(TIMER_TRIGGER);
+// Calls `raise` on every live event named `name`, slot by slot, each chain newest first.
+// An object of the event column that is no event stops the walk.
+template <typename RAISE>
+static void for_each_event(OBJECT* const (*object_list)[OBJECT_TYPE_COUNT], const char* name,
+                           RAISE raise) {
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
-    for (OBJECT* o = object_list[slot][T_EVENT]; o; o = o->next) {
-      if (o->broken || str_cmp(o->get_str("name"), name)) continue;
+    for (OBJECT* o = object_list[slot][T_EVENT]; o; o = THE_GAME::chain_next(o)) {
+      if (o->is_broken() || str_cmp(o->get_str("name"), name)) continue;
       O_EVENT* event = o->to_event();
       if (!event) {
         log_bug("Event is not event!");
-        timer(TIMER_TRIGGER);
         return;
       }
-      event->trigger(vs);
+      raise(event);
     }
   }
+}
+
+void THE_GAME::trigger(const char* name, VARSET* vs) {
+  timer(TIMER_TRIGGER);
+  for_each_event(object_list, name, [vs](O_EVENT* event) { event->trigger(vs); });
   timer(TIMER_TRIGGER);
 }
 
 void THE_GAME::trigger(const char* name, int id, VARSET* vs) {
   if (!find_object(id)) return;
-  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
-    for (OBJECT* o = object_list[slot][T_EVENT]; o; o = o->next) {
-      if (o->broken || str_cmp(o->get_str("name"), name)) continue;
-      O_EVENT* event = o->to_event();
-      if (!event) {
-        log_bug("Event is not event!");
-        return;
-      }
-      event->trigger(id, vs);
-    }
-  }
+  for_each_event(object_list, name, [id, vs](O_EVENT* event) { event->trigger(id, vs); });
 }
 
 void THE_GAME::sort_event_listeners(const char* name) {

@@ -61,6 +61,17 @@ OBJECT* object_for_access(lua_State* L, int id_args) {
   return global_object();
 }
 
+// Runs one loader on (file, name) under the LOADING timer; pushes the new id, or 0.
+template <typename LOADED>
+int push_loaded(lua_State* L, LOADED* (THE_GAME::*loader)(const char*, const char*)) {
+  THE_GAME* game = THE_GAME::inst();
+  game->timer(TIMER_LOADING);
+  LOADED* obj = (game->*loader)(arg_str(L, 1), arg_str(L, 2));
+  game->timer(TIMER_LOADING);
+  push_id(L, obj ? obj->get_id() : 0);
+  return 1;
+}
+
 void require_resource_args(lua_State* L) {
   require_args(L, 2);
   require_string(L, 1);
@@ -250,34 +261,19 @@ int fun_game_exit(lua_State* L) {
 
 int fun_load_gfx(lua_State* L) {
   require_resource_args(L);
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LOADING);
-  O_IMAGE* image = game->load_gfx(arg_str(L, 1), arg_str(L, 2));
-  game->timer(TIMER_LOADING);
-  push_id(L, image ? image->get_id() : 0);
-  return 1;
+  return push_loaded(L, &THE_GAME::load_gfx);
 }
 
 int fun_load_sfx(lua_State* L) {
   require_resource_args(L);
   OBJECT* global = global_object();
   if (global && global->get_bool("no_sound")) return 0;
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LOADING);
-  O_AUDIO* sound = game->load_sfx(arg_str(L, 1), arg_str(L, 2));
-  game->timer(TIMER_LOADING);
-  push_id(L, sound ? sound->get_id() : 0);
-  return 1;
+  return push_loaded(L, &THE_GAME::load_sfx);
 }
 
 int fun_load_file(lua_State* L) {
   require_resource_args(L);
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LOADING);
-  O_FILE* file = game->load_file(arg_str(L, 1), arg_str(L, 2));
-  game->timer(TIMER_LOADING);
-  push_id(L, file ? file->get_id() : 0);
-  return 1;
+  return push_loaded(L, &THE_GAME::load_file);
 }
 
 int fun_dump_room(lua_State* L) {
