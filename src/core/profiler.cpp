@@ -16,11 +16,13 @@ static const char* const TIMER_NAMES[PROFILE_TIMERS] = {
     "IDLE", "TRIGGER", "LUA", "FLIP DISPLAY", "LOADING", "FINAL DRAW",
 };
 
-// Allegro's clock once Allegro runs; before that (tools, tests) a monotonic clock.
+// The monotonic clock Allegro's own timing reads, read directly: the script calls toggle
+// a timer twice each, and going through Allegro doubled the cost of a listener call. The
+// offset keeps every reading above 0, which marks a running timer.
 static double now_seconds() {
-  if (al_is_system_installed()) return al_get_time();
   using clock = std::chrono::steady_clock;
-  return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+  static const clock::time_point start = clock::now() - std::chrono::seconds(1);
+  return std::chrono::duration<double>(clock::now() - start).count();
 }
 
 void THE_GAME::timer(int index) {
