@@ -64,15 +64,16 @@ void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
 
 void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
   THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  if (!scribe->state_exists("Main")) return;
+  LUA_STATE* main = scribe->live_state("Main");
+  if (!main) return;
   OBJECT* target = THE_GAME::inst()->find_object(nest->target);
   if (!target) return;
   if (draw && in_other_room(target)) return;
   const char* func = nest->call_name.c_str();
   if (vs) {
-    scribe->lua_fun_va("Main", func, "it>", nest->target, vs);
+    scribe->lua_fun_in(main, func, "it>", nest->target, vs);
   } else {
-    scribe->lua_fun_va("Main", func, "i>", nest->target);
+    scribe->lua_fun_in(main, func, "i>", nest->target);
   }
   if (draw) target->redraw();
 }

@@ -190,16 +190,29 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
     log_bug("lua_fun_va st == NULL");
     return;
   }
+  va_list ap;
+  va_start(ap, sig);
+  call_in_state(state, lt_name, func, sig, &ap);
+  va_end(ap);
+}
+
+void THE_SCRIBE::lua_fun_in(LUA_STATE* state, const char* func, const char* sig, ...) {
+  va_list ap;
+  va_start(ap, sig);
+  call_in_state(state, state->get_name(), func, sig, &ap);
+  va_end(ap);
+}
+
+void THE_SCRIBE::call_in_state(LUA_STATE* state, const char* lt_name, const char* func,
+                               const char* sig, va_list* ap) {
   if (!func) func = "";
   if (!sig) sig = "";
   lua_State* L = state->get_lua();
   int top = lua_gettop(L);
-  va_list ap;
-  va_start(ap, sig);
   THE_GAME* game = THE_GAME::inst();
   if (!push_function(L, func)) {
     log_engine_call_failure(L, func, lt_name);
-  } else if (push_arguments(L, sig, &ap)) {
+  } else if (push_arguments(L, sig, ap)) {
     SIGNATURE parsed = parse_signature(sig);
     int nres = parsed.nres;
     game->timer(TIMER_LUA);
@@ -208,12 +221,11 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
     if (status != LUA_OK) {
       log_engine_call_failure(L, func, lt_name);
     } else {
-      if (nres > 0) read_results(L, sig, lua_gettop(L) - nres + 1, &ap);
+      if (nres > 0) read_results(L, sig, lua_gettop(L) - nres + 1, ap);
       // String results point into the interpreter: leave them on its stack.
       if (parsed.string_results) top = lua_gettop(L);
     }
   }
-  va_end(ap);
   lua_settop(L, top);
 }
 

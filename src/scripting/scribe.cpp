@@ -36,7 +36,7 @@ void THE_SCRIBE::load() {
 }
 
 void THE_SCRIBE::load(const char* name, const char* file) {
-  if (LUA_STATE* state = state_exists(name) ? find_lua_state(name) : nullptr) {
+  if (LUA_STATE* state = live_state(name)) {
     state->load(file);
     return;
   }
@@ -47,19 +47,17 @@ static bool is_named(const LUA_STATE* state, const char* name) {
   return state && !state->is_broken() && name && std::strcmp(state->get_name(), name) == 0;
 }
 
-LUA_STATE* THE_SCRIBE::find_lua_state(const char* name) {
+LUA_STATE* THE_SCRIBE::live_state(const char* name) const {
   for (LUA_STATE* state : states) {
     if (is_named(state, name)) return state;
   }
-  log_bug("find_lua_state: Cannot find %s!", name ? name : "");
   return nullptr;
 }
 
-bool THE_SCRIBE::state_exists(const char* name) const {
-  for (LUA_STATE* state : states) {
-    if (is_named(state, name)) return true;
-  }
-  return false;
+LUA_STATE* THE_SCRIBE::find_lua_state(const char* name) {
+  LUA_STATE* state = live_state(name);
+  if (!state) log_bug("find_lua_state: Cannot find %s!", name ? name : "");
+  return state;
 }
 
 LUA_THREAD* THE_SCRIBE::create_lua_thread(const char* name) {

@@ -3,6 +3,7 @@
 // frame and carries the engine's calls into the scripts. Only src/scripting sees Lua.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class THE_SCRIBE {
   void load();  // "Main" from "data/script/Main.lua"
   void load(const char* name, const char* file);
   LUA_STATE* find_lua_state(const char* name);
-  bool state_exists(const char* name) const;
+  bool state_exists(const char* name) const { return live_state(name) != nullptr; }
+  LUA_STATE* live_state(const char* name) const;  // as find_lua_state, without the log line
   LUA_THREAD* create_lua_thread(const char* name);
   void kill_lua_thread(lua_State* state);
 
@@ -41,11 +43,15 @@ class THE_SCRIBE {
   // Synchronous protected call of a dotted function name; see the signature letters
   // d, i, s, t before an optional '>' and the result letters after it.
   void lua_fun_va(const char* lt_name, const char* func, const char* sig, ...);
+  // The same call in a state the caller has already found (events call many listeners).
+  void lua_fun_in(LUA_STATE* state, const char* func, const char* sig, ...);
   // The same function started as a coroutine, resumed once per frame while it yields.
   void lua_call_va(const char* lt_name, const char* func, const char* sig, ...);
 
  private:
   THE_SCRIBE();
+  void call_in_state(LUA_STATE* state, const char* lt_name, const char* func, const char* sig,
+                     va_list* ap);
   static THE_SCRIBE* p_inst;
 
   std::string root;
