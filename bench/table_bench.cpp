@@ -26,19 +26,23 @@ void populate(THE_GAME* game, int count) {
   }
 }
 
-// create -> live -> destroy -> tidy -> reuse; after the first turn no allocation is made.
+// create -> live -> destroy -> tidy -> reuse; after the first turn the table allocates
+// nothing (variables an object is given are its own content and come on top).
 void BM_ObjectLifeCycle(benchmark::State& state) {
   THE_GAME* game = fresh_game();
+  populate(game, static_cast<int>(state.range(0)));
+  OBJECT* event = game->create_object(T_EVENT);  // a "DESTROY" is raised into a real column
+  event->set("name", "CLICK");
+  game->init_object(event);
   for (auto _ : state) {
     OBJECT* obj = game->create_object(T_OBJECT);
-    obj->set("x", 1.0);
     game->init_object(obj);
     game->destroy_object(obj);
     game->tidy();
   }
   fresh_game();
 }
-BENCHMARK(BM_ObjectLifeCycle);
+BENCHMARK(BM_ObjectLifeCycle)->Arg(0)->Arg(10000);
 
 void BM_FindObjectById(benchmark::State& state) {
   THE_GAME* game = fresh_game();

@@ -39,13 +39,14 @@ static void for_each_event(OBJECT* const (*object_list)[OBJECT_TYPE_COUNT], cons
 }
 
 void THE_GAME::trigger(const char* name, VARSET* vs) {
+  if (chain_count[T_EVENT] == 0) return;  // no events at all: skip the 1024 slots
   timer(TIMER_TRIGGER);
   for_each_event(object_list, name, [vs](O_EVENT* event) { event->trigger(vs); });
   timer(TIMER_TRIGGER);
 }
 
 void THE_GAME::trigger(const char* name, int id, VARSET* vs) {
-  if (!find_object(id)) return;
+  if (chain_count[T_EVENT] == 0 || !find_object(id)) return;
   for_each_event(object_list, name, [id, vs](O_EVENT* event) { event->trigger(id, vs); });
 }
 

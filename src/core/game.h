@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/id_index.h"
 #include "core/log.h"
 #include "objects/object.h"
 
@@ -172,7 +172,8 @@ class THE_GAME {
   OBJECT* object_free[OBJECT_TYPE_COUNT] = {};
   OBJECT* object_new = nullptr;
   std::vector<OBJECT*> object_del;
-  std::unordered_map<int, OBJECT*> object_by_id;  // id index over the chains
+  ID_INDEX object_by_id;                    // id index over the chains
+  int chain_count[OBJECT_TYPE_COUNT] = {};  // objects in the chains of each type
   int global_id = 0;
 
   double clocks[PROFILE_TIMERS] = {};

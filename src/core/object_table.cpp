@@ -59,7 +59,9 @@ void THE_GAME::init_object(OBJECT* obj) {
 }
 
 void THE_GAME::insert_live(OBJECT* obj) {
-  if (obj->id > 0) object_by_id[obj->id] = obj;
+  if (obj->id > 0) object_by_id.put(obj->id, obj);
+  obj->in_chain = true;
+  ++chain_count[obj->type];
   OBJECT*& head = object_list[slot_of(obj->id)][obj->type];
   obj->prev = nullptr;
   obj->next = head;
@@ -80,13 +82,12 @@ OBJECT* THE_GAME::find_object(int id, int type) {
 
 OBJECT* THE_GAME::find_object(int id) {
   if (id <= 0) return nullptr;
-  auto it = object_by_id.find(id);
-  if (it == object_by_id.end() || it->second->broken) return nullptr;
-  return it->second;
+  OBJECT* o = object_by_id.get(id);
+  return o && !o->broken ? o : nullptr;
 }
 
 OBJECT* THE_GAME::find_object_varval(int type, const char* name, int value) {
-  if (!valid_type(type)) return nullptr;
+  if (!valid_type(type) || chain_count[type] == 0) return nullptr;
   timer(TIMER_FVV);
   OBJECT* found = nullptr;
   for (int slot = 0; slot < OBJECT_SLOTS && !found; ++slot) {
@@ -102,7 +103,7 @@ OBJECT* THE_GAME::find_object_varval(int type, const char* name, int value) {
 }
 
 OBJECT* THE_GAME::find_object_varval(int type, const char* name, const char* value) {
-  if (!valid_type(type)) return nullptr;
+  if (!valid_type(type) || chain_count[type] == 0) return nullptr;
   timer(TIMER_FVV);
   OBJECT* found = nullptr;
   for (int slot = 0; slot < OBJECT_SLOTS && !found; ++slot) {
@@ -118,7 +119,7 @@ OBJECT* THE_GAME::find_object_varval(int type, const char* name, const char* val
 }
 
 void THE_GAME::fetch_object_list(int type, std::vector<OBJECT*>* out) {
-  if (!out || !valid_type(type)) return;
+  if (!out || !valid_type(type) || chain_count[type] == 0) return;
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
       if (!o->broken) out->push_back(o);
@@ -140,13 +141,14 @@ void THE_GAME::destroy_object(OBJECT* obj) {
 }
 
 void THE_GAME::unlink(OBJECT* obj) {
-  auto it = object_by_id.find(obj->id);
-  if (it != object_by_id.end() && it->second == obj) object_by_id.erase(it);
-  if (object_new == obj) {
-    object_new = obj->next;
-  } else if (valid_type(obj->type) && obj->id >= 0) {
+  if (obj->in_chain) {
+    if (obj->id > 0 && object_by_id.get(obj->id) == obj) object_by_id.erase(obj->id);
+    --chain_count[obj->type];
+    obj->in_chain = false;
     OBJECT*& head = object_list[slot_of(obj->id)][obj->type];
     if (head == obj) head = obj->next;
+  } else if (object_new == obj) {
+    object_new = obj->next;
   }
   if (obj->next) obj->next->prev = obj->prev;
   if (obj->prev) obj->prev->next = obj->next;
@@ -170,6 +172,7 @@ void THE_GAME::tidy() {
 // Per-class clean-up of references to objects that are gone, in type order 2, 6, 5, 4.
 void THE_GAME::tidy_resources() {
   for (int type : {T_EVENT, T_SPRITE, T_NODE, T_AUDIO}) {
+    if (chain_count[type] == 0) continue;  // nothing of this type: skip the 1024 slots
     for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
       for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
         if (o->broken) continue;
@@ -194,6 +197,7 @@ void THE_GAME::delete_all_objects() {
   // Queued objects still sit in a chain or the pending list, so they are deleted there.
   object_del.clear();
   object_by_id.clear();
+  for (int& count : chain_count) count = 0;
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
       delete_chain(object_list[slot][type], chain_next);

@@ -77,7 +77,8 @@ class OBJECT {
   bool broken = true;
   OBJECT* next = nullptr;  // chain links, not owning
   OBJECT* prev = nullptr;
-  bool queued = false;  // in the table's deletion queue
+  bool queued = false;    // in the table's deletion queue
+  bool in_chain = false;  // in a chain of the table (not pending, not free)
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".

@@ -1,0 +1,31 @@
+// An index from object id to object: open addressing with linear probing in one flat
+// array, so that insertion and removal allocate nothing once the table has grown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class OBJECT;
+
+class ID_INDEX {
+ public:
+  ID_INDEX();
+  void put(int id, OBJECT* obj);  // id > 0
+  OBJECT* get(int id) const;      // none when absent
+  void erase(int id);
+  void clear();
+  size_t size() const { return count; }
+
+ private:
+  struct SLOT {
+    int id = 0;  // 0 marks an empty slot
+    OBJECT* obj = nullptr;
+  };
+  size_t home(int id) const { return (static_cast<uint32_t>(id) * 2654435761u) & mask; }
+  void grow();
+
+  std::vector<SLOT> slots;
+  size_t mask = 0;
+  size_t count = 0;
+};
