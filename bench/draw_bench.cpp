@@ -151,6 +151,7 @@ void show_frame() {
 }
 
 void BM_DrawSpriteFromLua(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   for (auto _ : state) {
     world.call("sprites", SPRITES_PER_FRAME);
@@ -162,6 +163,7 @@ BENCHMARK(BM_DrawSpriteFromLua)->Unit(benchmark::kMillisecond);
 
 // The same 2,000 regions drawn straight with Allegro: the drawing's own share.
 void BM_DrawSpriteAllegroOnly(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   ALLEGRO_BITMAP* bmp =
       world.game->find_object_varval(T_IMAGE, "name", "sheet")->to_image()->get_bmp();
@@ -182,6 +184,7 @@ BENCHMARK(BM_DrawSpriteAllegroOnly)->Unit(benchmark::kMillisecond);
 
 // A Lua call that looks the sprite up by name and walks to its frame, without drawing.
 void BM_SpriteLookupFromLua(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   for (auto _ : state) world.call("widths", SPRITES_PER_FRAME);
   report_per_call(state, SPRITES_PER_FRAME);
@@ -190,6 +193,7 @@ BENCHMARK(BM_SpriteLookupFromLua)->Unit(benchmark::kMillisecond);
 
 // What draw_text does before drawing: convert the line and measure it.
 void BM_TextDimentionsFromLua(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   const char* font = state.range(0) ? "Ombrin" : "Fixed";
   for (auto _ : state) world.call("measures", TEXTS_PER_FRAME, font);
@@ -200,6 +204,7 @@ BENCHMARK(BM_TextDimentionsFromLua)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 
 // Switching between two blenders on every call, the worst case a draw can meet.
 void BM_BlenderSwitch(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   bench_display();
   for (auto _ : state) {
     set_blending(LIGHTING_BLENDING);
@@ -211,6 +216,7 @@ void BM_BlenderSwitch(benchmark::State& state) {
 BENCHMARK(BM_BlenderSwitch);
 
 void BM_DrawTextFromLua(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   const char* font = state.range(0) ? "Ombrin" : "Fixed";
   for (auto _ : state) {
@@ -224,6 +230,7 @@ BENCHMARK(BM_DrawTextFromLua)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same line converted and drawn straight with Allegro.
 void BM_DrawTextAllegroOnly(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   ALLEGRO_FONT* font = state.range(0) ? world.vector_font : world.fixed;
   ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
