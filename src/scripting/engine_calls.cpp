@@ -36,25 +36,27 @@ int lookup_dotted(lua_State* L) {
   return 1;
 }
 
-// The common case without a protected call: every value on the way is a plain table
-// (no metatable, so indexing runs no script code and cannot fail). Anything else is left
-// to the protected lookup. On success the function is on top and true is returned.
+// The common case without a protected call: every step is a table holding the next
+// name itself. A raw lookup runs no script code and cannot fail, and where it finds a
+// value an ordinary lookup finds the same (__index is only asked about missing keys).
+// Anything else (a missing name, a value that is no table) is left to the protected
+// lookup. On success the function is on top and true is returned.
 bool push_function_fast(lua_State* L, const char* func) {
   int top = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
   for (const char* start = func;;) {
     const char* dot = std::strchr(start, '.');
     size_t len = dot ? static_cast<size_t>(dot - start) : std::strlen(start);
-    if (!lua_istable(L, -1) || lua_getmetatable(L, -1)) {
-      lua_settop(L, top);
-      return false;
-    }
+    if (!lua_istable(L, -1)) break;
     lua_pushlstring(L, start, len);
     lua_rawget(L, -2);
     lua_remove(L, -2);  // drop the containing table
+    if (lua_isnil(L, -1)) break;
     if (!dot) return true;
     start = dot + 1;
   }
+  lua_settop(L, top);
+  return false;
 }
 
 // Pushes the function named `func`; on failure the error value is left on top.
