@@ -165,3 +165,22 @@ TEST_F(EngineCallsTest, CallFailuresAreSurvivedOrRaised) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names reached through __index (inherited prototype code) are found like any other;
+// an __index that raises makes a failed call, not a crash.
+TEST_F(EngineCallsTest, LookupHonoursIndexMetamethods) {
+  load_main(R"(
+    base = { greet = function(id) greeted = id end }
+    child = setmetatable({}, { __index = base })
+    angry = setmetatable({}, { __index = function() error('no such thing') end }))");
+  scribe->lua_fun_va("Main", "child.greet", "i>", 5);
+  EXPECT_EQ(global_number("greeted"), 5);
+  EXPECT_EQ(error_code, 0);
+  scribe->lua_fun_va("Main", "angry.greet", "i>", 5);
+  EXPECT_EQ(error_code, 1);
+  EXPECT_TRUE(has_prefix(log, "### BUG ### error running function `angry.greet' (Main): "));
+}
+
+}  // namespace
