@@ -55,6 +55,20 @@ void push_variable(lua_State* L, OBJECT* obj, const char* name) {
   }
 }
 
+// Checks the "[id], var, ..." form of get and set, whose shortest form has `least`
+// arguments; true when an id comes first.
+bool check_access_args(lua_State* L, int least) {
+  require_args(L, least);
+  bool with_id = lua_gettop(L) > least;
+  if (with_id) {
+    require_number(L, 1);
+    require_string(L, 2);
+  } else {
+    require_string(L, 1);
+  }
+  return with_id;
+}
+
 // The object named by [id], var: the global object with one argument.
 OBJECT* object_for_access(lua_State* L, int id_args) {
   if (id_args) return THE_GAME::inst()->find_object(arg_int(L, 1));
@@ -81,15 +95,7 @@ void require_resource_args(lua_State* L) {
 }  // namespace
 
 int fun_get(lua_State* L) {
-  int n = lua_gettop(L);
-  require_args(L, 1);
-  bool with_id = n >= 2;
-  if (with_id) {
-    require_number(L, 1);
-    require_string(L, 2);
-  } else {
-    require_string(L, 1);
-  }
+  bool with_id = check_access_args(L, 1);
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_GET);
   const char* name = arg_str(L, with_id ? 2 : 1);
@@ -105,14 +111,7 @@ int fun_get(lua_State* L) {
 
 int fun_set(lua_State* L) {
   int n = lua_gettop(L);
-  require_args(L, 2);
-  bool with_id = n >= 3;
-  if (with_id) {
-    require_number(L, 1);
-    require_string(L, 2);
-  } else {
-    require_string(L, 1);
-  }
+  bool with_id = check_access_args(L, 2);
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_SET);
   const char* name = arg_str(L, with_id ? 2 : 1);
