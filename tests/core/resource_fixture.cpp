@@ -66,10 +66,7 @@ void ResourceTest::SetUp() {
   std::error_code ignored;
   fs::remove_all("data", ignored);
   fs::remove("drune.dat", ignored);
-  counts[0] = debug_count_object;
-  counts[1] = debug_count_varset;
-  counts[2] = debug_count_variable;
-  counts[3] = debug_count_value;
+  counts = InstanceCounts();
   error_code = 0;
   game = THE_GAME::inst();
   game->set_global();
@@ -92,10 +89,7 @@ void ResourceTest::TearDown() {
     al_set_standard_file_interface();
     PHYSFS_deinit();
   }
-  EXPECT_EQ(debug_count_object, counts[0]);
-  EXPECT_EQ(debug_count_varset, counts[1]);
-  EXPECT_EQ(debug_count_variable, counts[2]);
-  EXPECT_EQ(debug_count_value, counts[3]);
+  counts.expect_unchanged();
 }
 
 void ResourceTest::mount_folder() {

@@ -2,6 +2,8 @@
 // an archive in it, and makers of real PNG, WAV, ZIP and font files for the loaders.
 #pragma once
 
+#include "support/instance_counts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,5 +41,5 @@ class ResourceTest : public ::testing::Test {
  private:
   bool physfs = false;
   bool output = false;
-  int counts[4] = {};
+  InstanceCounts counts;
 };

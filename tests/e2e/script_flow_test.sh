@@ -26,11 +26,11 @@ function main()
   register_object("Thing", "thing.lua")
   register_script("thing")
   local ids = {}
-  for i, spec in ipairs({ {"far", 10, 2}, {"near", 0, 2}, {"middle", 5, 2}, {"away", 1, 3} }) do
+  for i, entry in ipairs({ {"far", 10, 2}, {"near", 0, 2}, {"middle", 5, 2}, {"away", 1, 3} }) do
     local id = instance_create("Thing")
-    set(id, "label", spec[1]) set(id, "depth", spec[2]) set(id, "room", spec[3])
+    set(id, "label", entry[1]) set(id, "depth", entry[2]) set(id, "room", entry[3])
     register_event(id, "DRAW", "draw")
-    ids[spec[1]] = id
+    ids[entry[1]] = id
   end
   set("room_id", 2)
   register_event(ids.middle, "Poke", "click")

@@ -9,12 +9,7 @@
 #include "values/varset.h"
 
 void ScriptTest::SetUp() {
-  counts[0] = debug_count_object;
-  counts[1] = debug_count_varset;
-  counts[2] = debug_count_variable;
-  counts[3] = debug_count_value;
-  counts[4] = debug_count_lua_state;
-  counts[5] = debug_count_lua_thread;
+  counts = InstanceCounts();
   error_code = 0;
   game = THE_GAME::inst();
   game->set_global();
@@ -30,12 +25,7 @@ void ScriptTest::TearDown() {
   game->delete_all_objects();
   delete game;
   error_code = 0;
-  EXPECT_EQ(debug_count_object, counts[0]);
-  EXPECT_EQ(debug_count_varset, counts[1]);
-  EXPECT_EQ(debug_count_variable, counts[2]);
-  EXPECT_EQ(debug_count_value, counts[3]);
-  EXPECT_EQ(debug_count_lua_state, counts[4]);
-  EXPECT_EQ(debug_count_lua_thread, counts[5]);
+  counts.expect_unchanged();
 }
 
 OBJECT* ScriptTest::add_script_file(const std::string& path, const std::string& text,

@@ -2,6 +2,8 @@
 // into file objects and load it into the state "Main".
 #pragma once
 
+#include "support/instance_counts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,5 +32,5 @@ class ScriptTest : public ::testing::Test {
   LogReader* log = nullptr;
 
  private:
-  int counts[6] = {};
+  InstanceCounts counts;
 };

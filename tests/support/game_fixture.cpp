@@ -13,12 +13,7 @@
 #include "values/varset.h"
 
 void GameFixture::SetUp() {
-  objects_at_start = debug_count_object;
-  varsets_at_start = debug_count_varset;
-  variables_at_start = debug_count_variable;
-  values_at_start = debug_count_value;
-  lua_states_at_start = debug_count_lua_state;
-  lua_threads_at_start = debug_count_lua_thread;
+  counts = InstanceCounts();
   error_code = 0;
   // The profiler's timers read Allegro's clock; the system stays up for the whole run.
   if (!al_is_system_installed()) ASSERT_TRUE(al_init());
@@ -35,12 +30,7 @@ void GameFixture::TearDown() {
     delete THE_SCRIBE::inst();
   }
   error_code = 0;
-  EXPECT_EQ(debug_count_object, objects_at_start) << "objects leaked";
-  EXPECT_EQ(debug_count_varset, varsets_at_start) << "variable sets leaked";
-  EXPECT_EQ(debug_count_variable, variables_at_start) << "variables leaked";
-  EXPECT_EQ(debug_count_value, values_at_start) << "values leaked";
-  EXPECT_EQ(debug_count_lua_state, lua_states_at_start) << "script states leaked";
-  EXPECT_EQ(debug_count_lua_thread, lua_threads_at_start) << "coroutines leaked";
+  counts.expect_unchanged();
 }
 
 OBJECT* GameFixture::global() {

@@ -2,6 +2,8 @@
 // with a fresh log and table and must leave no objects, variables or values behind.
 #pragma once
 
+#include "support/instance_counts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,10 +29,5 @@ class GameFixture : public ::testing::Test {
   int count_log_lines(const std::string& line) const;
 
  private:
-  int objects_at_start = 0;
-  int varsets_at_start = 0;
-  int variables_at_start = 0;
-  int values_at_start = 0;
-  int lua_states_at_start = 0;
-  int lua_threads_at_start = 0;
+  InstanceCounts counts;  // noted at SetUp, checked at TearDown
 };
