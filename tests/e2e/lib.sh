@@ -69,14 +69,21 @@ e2e_start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$SCRATCH/.xvfb.log" &
   XVFB_PID=$!
   local i
+  # The display number is complete once its line has ended: "1" alone may be the start
+  # of "12", and display 1 could be somebody else's server.
   for i in $(seq 1 100); do
-    if [ -s "$fifo" ]; then
+    if [ "$(wc -l <"$fifo")" -ge 1 ]; then
       export DISPLAY=":$(head -n1 "$fifo")"
-      return 0
+      break
     fi
     sleep 0.1
   done
-  e2e_fail "Xvfb did not start"
+  [ "$(wc -l <"$fifo")" -ge 1 ] || e2e_fail "Xvfb did not start"
+  for i in $(seq 1 50); do
+    xdotool getmouselocation >/dev/null 2>&1 && return 0  # the server answers
+    sleep 0.1
+  done
+  e2e_fail "Xvfb on $DISPLAY does not answer"
 }
 
 e2e_stop_xvfb() {
