@@ -110,8 +110,21 @@ e2e_main_lua() {
 }
 
 e2e_start_game() {
-  (cd "$SCRATCH" && exec ./game "$@") >"$SCRATCH/.stdout" 2>&1 &
-  GAME_PID=$!
+  local try i
+  for try in 1 2 3; do
+    (cd "$SCRATCH" && exec ./game "$@") >"$SCRATCH/.stdout" 2>&1 &
+    GAME_PID=$!
+    # On a loaded machine the X connection made while Allegro starts is now and then
+    # refused, which Allegro reports as a mouse it cannot install: start again then.
+    for i in $(seq 1 10); do
+      kill -0 "$GAME_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && return 0
+    grep -qxF "Failed to initialize the mouse!" "$SCRATCH/log.txt" 2>/dev/null || return 0
+    wait "$GAME_PID"
+    echo "note: X refused the game's connection; starting it again" >&2
+  done
 }
 
 e2e_wait_game() {
