@@ -28,48 +28,18 @@ O_DS_LIST* list_arg(lua_State* L) {
   return obj ? obj->to_ds_list() : nullptr;
 }
 
-void add_value(O_DS_LIST* list, lua_State* L, int index) {
+// Hands the value at `index` to `store` in its own kind; values of no list kind are ignored.
+template <typename STORE>
+void with_value(lua_State* L, int index, STORE store) {
   switch (value_kind(L, index)) {
     case ValueKind::BOOL:
-      list->add_value(static_cast<bool>(lua_toboolean(L, index)));
+      store(static_cast<bool>(lua_toboolean(L, index)));
       break;
     case ValueKind::NUMBER:
-      list->add_value(static_cast<double>(lua_tonumber(L, index)));
+      store(static_cast<double>(lua_tonumber(L, index)));
       break;
     case ValueKind::TEXT:
-      list->add_value(lua_tostring(L, index));
-      break;
-    case ValueKind::NONE:
-      break;
-  }
-}
-
-void insert_value(O_DS_LIST* list, int pos, lua_State* L, int index) {
-  switch (value_kind(L, index)) {
-    case ValueKind::BOOL:
-      list->insert_value(pos, static_cast<bool>(lua_toboolean(L, index)));
-      break;
-    case ValueKind::NUMBER:
-      list->insert_value(pos, static_cast<double>(lua_tonumber(L, index)));
-      break;
-    case ValueKind::TEXT:
-      list->insert_value(pos, lua_tostring(L, index));
-      break;
-    case ValueKind::NONE:
-      break;
-  }
-}
-
-void replace_value(O_DS_LIST* list, int pos, lua_State* L, int index) {
-  switch (value_kind(L, index)) {
-    case ValueKind::BOOL:
-      list->replace_value(pos, static_cast<bool>(lua_toboolean(L, index)));
-      break;
-    case ValueKind::NUMBER:
-      list->replace_value(pos, static_cast<double>(lua_tonumber(L, index)));
-      break;
-    case ValueKind::TEXT:
-      list->replace_value(pos, lua_tostring(L, index));
+      store(lua_tostring(L, index));
       break;
     case ValueKind::NONE:
       break;
@@ -127,19 +97,25 @@ int fun_ds_list_empty(lua_State* L) {
 
 int fun_ds_list_add(lua_State* L) {
   check_list_args(L, 2, 1);
-  if (O_DS_LIST* list = list_arg(L)) add_value(list, L, 2);
+  if (O_DS_LIST* list = list_arg(L)) with_value(L, 2, [list](auto v) { list->add_value(v); });
   return 0;
 }
 
 int fun_ds_list_insert(lua_State* L) {
   check_list_args(L, 3, 2);
-  if (O_DS_LIST* list = list_arg(L)) insert_value(list, arg_int(L, 2), L, 3);
+  if (O_DS_LIST* list = list_arg(L)) {
+    int pos = arg_int(L, 2);
+    with_value(L, 3, [list, pos](auto v) { list->insert_value(pos, v); });
+  }
   return 0;
 }
 
 int fun_ds_list_replace(lua_State* L) {
   check_list_args(L, 3, 2);
-  if (O_DS_LIST* list = list_arg(L)) replace_value(list, arg_int(L, 2), L, 3);
+  if (O_DS_LIST* list = list_arg(L)) {
+    int pos = arg_int(L, 2);
+    with_value(L, 3, [list, pos](auto v) { list->replace_value(pos, v); });
+  }
   return 0;
 }
 
@@ -156,20 +132,8 @@ int fun_ds_list_find_index(lua_State* L) {
     lua_pushnil(L);
     return 1;
   }
-  int index = -1;
-  switch (value_kind(L, 2)) {
-    case ValueKind::BOOL:
-      index = list->find_index(static_cast<bool>(lua_toboolean(L, 2)));
-      break;
-    case ValueKind::NUMBER:
-      index = list->find_index(static_cast<double>(lua_tonumber(L, 2)));
-      break;
-    case ValueKind::TEXT:
-      index = list->find_index(lua_tostring(L, 2));
-      break;
-    case ValueKind::NONE:
-      break;
-  }
+  int index = -1;  // also for values of no list kind
+  with_value(L, 2, [list, &index](auto v) { index = list->find_index(v); });
   lua_pushinteger(L, index);
   return 1;
 }
