@@ -23,7 +23,7 @@ class DATA_WATCH {
  private:
   void watch_tree(const std::string& relative);
 
-  std::string base;                     // ends with '/'
-  int fd = -1;                          // the inotify instance
+  std::string base;                    // ends with '/'
+  int fd = -1;                         // the inotify instance
   std::map<int, std::string> folders;  // watch descriptor -> folder relative to the base
 };

@@ -50,7 +50,10 @@ void reload_path(THE_GAME* game, const std::string& path) {
         game->log("Live reload: script %s", path.c_str());
       }
     } else {
-      game->log("Live reload: %s %s", obj->to_image() ? "image" : obj->to_audio() ? "sound" : "file",
+      game->log("Live reload: %s %s",
+                obj->to_image()   ? "image"
+                : obj->to_audio() ? "sound"
+                                  : "file",
                 path.c_str());
     }
   }

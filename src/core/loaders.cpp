@@ -235,7 +235,7 @@ bool THE_GAME::reread(OBJECT* obj) {
   O_FILE* file = obj ? obj->to_file() : nullptr;
   O_IMAGE* image = obj ? obj->to_image() : nullptr;
   O_AUDIO* audio = obj ? obj->to_audio() : nullptr;
-  std::string path = file ? (file->get_str("filepath") ? file->get_str("filepath") : "")
+  std::string path = file    ? (file->get_str("filepath") ? file->get_str("filepath") : "")
                      : image ? image->get_source()
                      : audio ? audio->get_source()
                              : "";

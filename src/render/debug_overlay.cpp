@@ -55,7 +55,8 @@ void draw_debug_overlay(const OVERLAY_FACTS& facts, ALLEGRO_FONT* font) {
   std::vector<std::string> lines = overlay_lines(facts);
   float line_h = static_cast<float>(al_get_font_line_height(font)) + 2.0f;
   int width = 0;
-  for (const std::string& line : lines) width = std::max(width, al_get_text_width(font, line.c_str()));
+  for (const std::string& line : lines)
+    width = std::max(width, al_get_text_width(font, line.c_str()));
 
   int op, src, dst, alpha_op, alpha_src, alpha_dst;
   al_get_separate_blender(&op, &src, &dst, &alpha_op, &alpha_src, &alpha_dst);
@@ -63,8 +64,7 @@ void draw_debug_overlay(const OVERLAY_FACTS& facts, ALLEGRO_FONT* font) {
   al_draw_filled_rectangle(0, 0, width + 2 * MARGIN, line_h * lines.size() + 2 * MARGIN,
                            al_map_rgba(0, 0, 0, 180));
   for (size_t i = 0; i < lines.size(); ++i) {
-    al_draw_text(font, al_map_rgb(255, 255, 160), MARGIN, MARGIN + line_h * i, 0,
-                 lines[i].c_str());
+    al_draw_text(font, al_map_rgb(255, 255, 160), MARGIN, MARGIN + line_h * i, 0, lines[i].c_str());
   }
   al_set_separate_blender(op, src, dst, alpha_op, alpha_src, alpha_dst);
 }

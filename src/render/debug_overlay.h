@@ -16,14 +16,14 @@ struct SCRIPT_COST {
 
 struct OVERLAY_FACTS {
   int fps = 0;
-  double frame_ms = 0.0;                  // step and draw of the last frame
-  int objects[OBJECT_TYPE_COUNT] = {};    // live objects per type
+  double frame_ms = 0.0;                // step and draw of the last frame
+  int objects[OBJECT_TYPE_COUNT] = {};  // live objects per type
   int coroutines = 0;
   int lua_kb = 0;
-  bool has_script_profile = false;        // false: the costs line says so
-  std::vector<SCRIPT_COST> costliest;     // at most five, costliest first
-  std::string room;                       // "12 (study)"
-  std::string node_under_mouse;           // "" when none
+  bool has_script_profile = false;     // false: the costs line says so
+  std::vector<SCRIPT_COST> costliest;  // at most five, costliest first
+  std::string room;                    // "12 (study)"
+  std::string node_under_mouse;        // "" when none
 };
 
 // Draws onto the current target at its top-left corner with `font`; keeps the blender.
