@@ -34,7 +34,10 @@ class Tbook {
   void drawRIGHT();
   void drawMAINMENU();
   void drawSETINGS();
-  void start();  // saves a changed configuration, starts the game, ends the launcher
+  void drawStartError();
+  // Saves a changed configuration and starts the game; the launcher ends, or, when the
+  // program cannot be started, stays open with the reason on the page.
+  void start();
   bool loadCnf(const std::string& path);
   bool saveCnf(const std::string& path) const;
 
@@ -60,6 +63,7 @@ class Tbook {
   int lockmouse = 0;
 
   int ended = 0;                             // 1 once the launcher should end
+  std::vector<std::string> startError;       // lines shown when the game did not start
   std::function<void(int, int)> moveWindow;  // moves the window by (dx, dy)
 
  private:

@@ -91,7 +91,16 @@ bool Tbook::saveCnf(const std::string& path) const {
 
 void Tbook::start() {
   std::string arguments = buildArgumentText(optionList, LANG);
-  if (countChanges(optionList, LANG, LANGonLoad) > 0) saveCnf(cfgPath_);
-  startDetached(commandArguments(EXENAME, arguments));
-  ended = 1;
+  if (countChanges(optionList, LANG, LANGonLoad) > 0 && saveCnf(cfgPath_)) {
+    // What is saved is the new reference: a second try does not write the file again.
+    for (Toption& row : optionList) row.onLoadValue = row.on;
+    LANGonLoad = LANG;
+  }
+  std::string why = startDetached(commandArguments(EXENAME, arguments));
+  if (why.empty()) {
+    ended = 1;
+    return;
+  }
+  // The book stays open and says why on the page.
+  startError = {"Cannot start " + EXENAME + ":", why};
 }

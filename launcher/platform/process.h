@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Starts args[0] with args as its argument list in a session of its own and returns at
-// once. The new process is not the caller's child, so it never lingers as a zombie.
-// False when nothing could be started at all (the program's own failure is not seen).
-bool startDetached(const std::vector<std::string>& args);
+// Starts args[0] with args as its argument list in a session of its own and returns once
+// the program is running. The new process is not the caller's child, so it never lingers
+// as a zombie. Returns "" on success, else why the program could not be started (the
+// system's text for the failure, such as "No such file or directory").
+std::string startDetached(const std::vector<std::string>& args);
