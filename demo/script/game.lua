@@ -252,26 +252,26 @@ function game.on_click(id, args)
 end
 
 function game.on_key(id, args)
-  local key = string.upper(args.key or "")
+  local key = args.key -- Allegro's names on X11: "q", "space", "Return", "F5"
   if key == "F5" then
     note("demo: room dump follows")
     dump_room()
   elseif key == "F9" then
     reload_scripts()
     note("demo: scripts reloaded")
-  elseif key == "Q" then
+  elseif key == "q" then
     game.quit()
-  elseif key == "L" then
+  elseif key == "l" then
     game.toggle_language()
-  elseif key == "SPACE" then
+  elseif key == "space" then
     set(id, "show_hotspots", true)
-  elseif key == "ENTER" and game.mode() == "title" then
+  elseif (key == "Return" or key == "KP_Enter") and game.mode() == "title" then
     game.begin()
   end
 end
 
 function game.on_key_up(id, args)
-  if string.upper(args.key or "") == "SPACE" then
+  if args.key == "space" then
     set(id, "show_hotspots", false)
   end
 end
