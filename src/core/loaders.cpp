@@ -253,6 +253,7 @@ bool THE_GAME::reread(OBJECT* obj) {
   } else if (std::strcmp(audio->get_file_type(), ".wav") == 0) {
     audio->set_sample(decode_wav(data.bytes, data.size));
     al_free(data.bytes);
+    if (!audio->has_sample()) log("Unable to load %s!", path.c_str());
   } else {
     audio->set_file(data.bytes, data.size);
   }
