@@ -11,6 +11,7 @@
 #include <allegro5/allegro_ttf.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/game.h"
 #include "scripting/scribe.h"
@@ -128,7 +129,7 @@ static bool create_display(THE_GAME* game, ALLEGRO_DISPLAY** display, ALLEGRO_BI
 static bool load_fonts(THE_GAME* game, ALLEGRO_FONT** fixed, ALLEGRO_FONT** text) {
   *fixed = al_load_bitmap_font(FIXED_FONT);
   if (!*fixed) {
-    return setup_failed(game, "Failed to load font 'data/fixed_font.tga'");
+    return setup_failed(game, (std::string("Failed to load font '") + FIXED_FONT + "'").c_str());
   }
   *text = game->load_font(TEXT_FONT, global_flag(game, "low_res") ? -12 : -24, 0);
   if (!*text) return setup_failed(game, "Failed to load font 'data/Ombrin.otf'");
