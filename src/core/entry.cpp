@@ -35,8 +35,7 @@ static void report_start_failure(const std::string& why, bool use_folder) {
   if (why.find("fixed_font") != std::string::npos) {
     hint = use_folder ? " (no \"data\" folder beside the program?)"
                       : " (no \"drune.dat\" in the working folder?)";
-  } else if (why.find("keyboard") != std::string::npos || why.find("mouse") != std::string::npos ||
-             why.find("display") != std::string::npos) {
+  } else if (why.find("keyboard") != std::string::npos || why.find("mouse") != std::string::npos) {
     hint = " (no display to open?)";  // without X, Allegro fails on the input devices first
   }
   std::fprintf(stderr, "game: could not start: %s%s; see log.txt\n", why.c_str(), hint);

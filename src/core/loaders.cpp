@@ -241,7 +241,8 @@ bool THE_GAME::reread(OBJECT* obj) {
                              : "";
   if (path.empty()) return false;
   FILE_BYTES data;
-  if (read_whole_file(path, file != nullptr, &data) != READ_RESULT::OK || !data.bytes) {
+  if (!PHYSFS_isInit() || !PHYSFS_exists(path.c_str()) ||
+      read_whole_file(path, file != nullptr, &data) != READ_RESULT::OK || !data.bytes) {
     log_bug("Cannot read %s again", path.c_str());
     return false;
   }
