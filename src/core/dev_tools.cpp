@@ -34,6 +34,11 @@ std::string source_of(OBJECT* obj) {
   return "";
 }
 
+const char* kind_of(OBJECT* obj) {
+  if (obj->to_image()) return "image";
+  return obj->to_audio() ? "sound" : "file";
+}
+
 bool is_script(const std::string& path) {
   return path.size() > 4 && path.compare(path.size() - 4, 4, ".lua") == 0;
 }
@@ -50,11 +55,7 @@ void reload_path(THE_GAME* game, const std::string& path) {
         game->log("Live reload: script %s", path.c_str());
       }
     } else {
-      game->log("Live reload: %s %s",
-                obj->to_image()   ? "image"
-                : obj->to_audio() ? "sound"
-                                  : "file",
-                path.c_str());
+      game->log("Live reload: %s %s", kind_of(obj), path.c_str());
     }
   }
 }
