@@ -96,13 +96,20 @@ press F2
 wait_log "Screenshot saved: screenshots/shot-0002.png (800 x 600)" 10
 assert_shot shot-0002.png 50 50 "800x600 srgba(0,255,0,1)"
 
+# The window's top-left pixel: bright green from the picture, dimmed under the panel.
+window_green() {
+  import -window root "$SCRATCH/window.png" || e2e_fail "cannot take a picture of the screen"
+  convert "$SCRATCH/window.png" -format "%[fx:int(255*p{$((X + 1)),$((Y + 1))}.g)]" info:
+}
+eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
+[ "$(window_green)" -gt 200 ] || e2e_fail "the picture is not in the window"
 press F3
 wait_log "key F3" 5
-sleep 0.5
-import -window root "$SCRATCH/window.png" || e2e_fail "cannot take a picture of the screen"
-eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
-green="$(convert "$SCRATCH/window.png" -format "%[fx:int(255*p{$((X + 1)),$((Y + 1))}.g)]" info:)"
-[ "$green" -lt 128 ] || e2e_fail "no overlay panel over the picture (green $green)"
+for i in $(seq 1 50); do
+  [ "$(window_green)" -lt 128 ] && break
+  sleep 0.2
+done
+[ "$(window_green)" -lt 128 ] || e2e_fail "no overlay panel over the picture"
 press F2
 wait_log "Screenshot saved: screenshots/shot-0003.png (800 x 600)" 10
 assert_shot shot-0003.png 1 1 "800x600 srgba(0,255,0,1)"  # the overlay is not in the picture

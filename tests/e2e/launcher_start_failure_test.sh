@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A program that cannot be started (missing, not executable): the book stays open and
-# shows the reason on the page, in red under the menu; the changed configuration is
-# saved once, not again on the next try.
+# shows the reason on the page, in red under the menu, and the changed configuration is
+# saved. Once the program is there, the next start works and does not save again.
 source "$(dirname "$0")/launcher_common.sh"
 start_x
 
@@ -9,6 +9,15 @@ start_x
 red_pixels() {
   import -window root -crop "300x40+$((WX + 308))+$((WY + 268))" "$SCRATCH/message.png"
   convert "$SCRATCH/message.png" -fx 'r > 0.3 && g < 0.2 && b < 0.2' -format '%[fx:int(mean*w*h)]' info:
+}
+
+wait_for_reason() {
+  for _ in $(seq 1 100); do
+    kill -0 "$LAUNCHER_PID" 2>/dev/null || fail "the launcher ended although $1 did not start"
+    [ "$(red_pixels)" -gt 20 ] && return 0
+    sleep 0.2
+  done
+  fail "no reason shown on the page for $1"
 }
 
 for program in ./missing ./plain.txt; do
@@ -23,16 +32,16 @@ CFG
   [ "$(red_pixels)" = 0 ] || fail "a message shows before any start"
   click_at $((462 + 14)) 366  # the second flag: a change to save
   click_at 458 212            # "Start"
-  sleep 1
-  kill -0 "$LAUNCHER_PID" 2>/dev/null || fail "the launcher ended although $program did not start"
-  [ "$(red_pixels)" -gt 20 ] || fail "no reason shown on the page for $program"
+  wait_for_reason "$program"
   grep -q "lang: 1" "$SCRATCH/launcher.cfg" || fail "the change was not saved"
   inode="$(stat -c %i "$SCRATCH/launcher.cfg")"
-  click_at 458 212  # try again: nothing to save
-  sleep 1
+
+  rm -f "$SCRATCH/$program"
+  cp "$RECORDER_BIN" "$SCRATCH/$program"  # the author puts the program in place
+  click_at 458 212
+  wait_for_recording
+  expect_launcher_exit
+  [ "$(head -n1 "$SCRATCH/recorded_args.txt")" = "$program" ] || fail "started: $(cat "$SCRATCH/recorded_args.txt")"
   [ "$(stat -c %i "$SCRATCH/launcher.cfg")" = "$inode" ] || fail "the configuration was saved twice"
-  kill "$LAUNCHER_PID"
-  wait "$LAUNCHER_PID" 2>/dev/null || true
-  LAUNCHER_PID=""
 done
 echo "PASS"
