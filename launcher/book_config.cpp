@@ -92,6 +92,6 @@ bool Tbook::saveCnf(const std::string& path) const {
 void Tbook::start() {
   std::string arguments = buildArgumentText(optionList, LANG);
   if (countChanges(optionList, LANG, LANGonLoad) > 0) saveCnf(cfgPath_);
-  startDetached(commandArguments(EXENAME, arguments));
-  ended = 1;
+  startError = startDetached(commandArguments(EXENAME, arguments));
+  if (startError.empty()) ended = 1;  // otherwise the book stays open and says why
 }
