@@ -24,9 +24,8 @@ void print(const char* what, const Digest& digest) {
   std::printf("%s %016llx\n", what, static_cast<unsigned long long>(digest.value));
 }
 
-const char* const kPictures[] = {"gfx/BookImadeFinal2.png", "gfx/Cursor.png",
-                                 "gfx/torvandel2.png",      "gfx/arrow2.png",
-                                 "gfx/est_eng.png",         "gfx/icon.png"};
+const char* const kPictures[] = {"gfx/BookImadeFinal2.png", "gfx/Cursor.png",  "gfx/torvandel2.png",
+                                 "gfx/arrow2.png",          "gfx/est_eng.png", "gfx/icon.png"};
 const char kSample[] = "Seaded Settings Alusta Start Mängi õhtul ÄÖÜ 0123456789.,!?";
 }  // namespace
 
