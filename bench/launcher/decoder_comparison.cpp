@@ -26,7 +26,8 @@
 
 namespace {
 const char kFont[] = "gfx/Ombrin.otf";
-const char kSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?-()äõöüÄÕÖÜ";
+const char kSample[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?-()äõöüÄÕÖÜ";
 
 // A glyph of another rasteriser, in the launcher's terms.
 struct Reference {
@@ -62,10 +63,10 @@ void compareFont(const char* name, int size, const Rasteriser& reference) {
       }
     }
   }
-  std::printf("%-22s %2d px: %d glyphs, mean difference %.2f / 255 over %ld inked pixels, "
-              "largest %d, %d advances differ\n",
-              name, size, glyphs, inked ? double(sum) / double(inked) : 0.0, inked, largest,
-              advances);
+  std::printf(
+      "%-22s %2d px: %d glyphs, mean difference %.2f / 255 over %ld inked pixels, "
+      "largest %d, %d advances differ\n",
+      name, size, glyphs, inked ? double(sum) / double(inked) : 0.0, inked, largest, advances);
 }
 
 #ifdef _WIN32
@@ -89,8 +90,8 @@ void compareWithGdi() {
       Reference ref;
       GLYPHMETRICS metrics{};
       MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-      DWORD bytes = GetGlyphOutlineW(dc, UINT(codepoint), GGO_GRAY8_BITMAP, &metrics, 0, nullptr,
-                                     &identity);
+      DWORD bytes =
+          GetGlyphOutlineW(dc, UINT(codepoint), GGO_GRAY8_BITMAP, &metrics, 0, nullptr, &identity);
       if (bytes == GDI_ERROR) return ref;
       std::vector<uint8_t> buffer(bytes ? bytes : 1);
       if (bytes) {
