@@ -130,8 +130,10 @@ LRESULT CALLBACK Win32Window::windowProc(HWND window, UINT message, WPARAM wPara
 
 void Win32Window::buttonEvent(int which, int down) {
   pending_[which].push_back(down);
-  // Held buttons keep the pointer's messages here when it leaves the book during a drag.
-  if (down) {
+  // While any button is held the pointer's messages stay here, also when a drag leaves
+  // the book.
+  held_ = down ? held_ | 1 << which : held_ & ~(1 << which);
+  if (held_ != 0) {
     SetCapture(window_);
   } else if (GetCapture() == window_) {
     ReleaseCapture();

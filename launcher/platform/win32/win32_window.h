@@ -53,5 +53,6 @@ class Win32Window : public LauncherWindow {
   int wheelRest_ = 0;  // wheel movement short of one notch
   bool esc_ = false;
   int down_[4] = {0, 0, 0, 0};  // by the launcher's button numbers 1..3
+  int held_ = 0;                // bit per button that the window system has down
   std::deque<int> pending_[4];  // states still to be shown, oldest first
 };
