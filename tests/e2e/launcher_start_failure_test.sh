@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # A program that cannot be started (missing, not executable): the book stays open and
-# shows the reason on the page, in red under the menu, and the changed configuration is
-# saved. Once the program is there, the next start works and does not save again.
+# shows the reason on the page under the menu, and the changed configuration is saved. Once the program is there, the next start works and does not save again.
 source "$(dirname "$0")/launcher_common.sh"
 start_x
 
-# Dark red text pixels in the message area of the page.
-red_pixels() {
-  import -window root -crop "300x40+$((WX + 308))+$((WY + 268))" "$SCRATCH/message.png"
-  convert "$SCRATCH/message.png" -fx 'r > 0.3 && g < 0.2 && b < 0.2' -format '%[fx:int(mean*w*h)]' info:
+# Dark text pixels in the message area of the page, between the menu and the flags.
+text_pixels() {
+  import -window root -crop "300x60+$((WX + 308))+$((WY + 258))" "$SCRATCH/message.png"
+  convert "$SCRATCH/message.png" -fx 'r < 0.3 && g < 0.3 && b < 0.3' -format '%[fx:int(mean*w*h)]' info:
 }
 
 wait_for_reason() {
   for _ in $(seq 1 100); do
     kill -0 "$LAUNCHER_PID" 2>/dev/null || fail "the launcher ended although $1 did not start"
-    [ "$(red_pixels)" -gt 20 ] && return 0
+    [ "$(text_pixels)" -gt 20 ] && return 0
     sleep 0.2
   done
   fail "no reason shown on the page for $1"
@@ -29,9 +28,10 @@ a Esimene First Abi Help 0
 CFG
   printf 'not a program\n' >"$SCRATCH/plain.txt"
   start_launcher
-  [ "$(red_pixels)" = 0 ] || fail "a message shows before any start"
+  [ "$(text_pixels)" = 0 ] || fail "a message shows before any start"
   click_at $((462 + 14)) 366  # the second flag: a change to save
   click_at 458 212            # "Start"
+  point_at 200 60             # the pointer off the message
   wait_for_reason "$program"
   grep -q "lang: 1" "$SCRATCH/launcher.cfg" || fail "the change was not saved"
   inode="$(stat -c %i "$SCRATCH/launcher.cfg")"

@@ -206,8 +206,7 @@ TEST_F(ConfigTest, FailedStartShowsTheReasonAndSavesOnce) {
   book->optionList[0].on = 1;
   book->start();
   EXPECT_EQ(book->ended, 0);
-  EXPECT_EQ(book->startError, (std::vector<std::string>{"Cannot start ./no_such_program:",
-                                                        "No such file or directory"}));
+  EXPECT_EQ(book->startError, "cannot start ./no_such_program: No such file or directory");
   std::string saved = readFile("failed.cfg");
   EXPECT_NE(saved.find("w A B c d 1\r\n"), std::string::npos);
   ASSERT_EQ(std::remove("failed.cfg"), 0);
@@ -220,6 +219,17 @@ TEST_F(ConfigTest, OnTwoForcesARewriteWithOne) {
   ASSERT_TRUE(open("exe: ./no_such_program\nlang: 1\nw A B c d 2\n", "two.cfg"));
   book->start();
   EXPECT_NE(readFile("two.cfg").find("w A B c d 1\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigTest, AStartThatFailsKeepsTheBookOpenWithTheReasonOnThePage) {
+  ASSERT_TRUE(open("exe:  \nlang: 1\nvar: S Settings A Start\n", "unnamed.cfg"));
+  book->start();
+  EXPECT_EQ(book->ended, 0);
+  ASSERT_FALSE(book->startError.empty());
+  frame();
+  bool shown = false;
+  for (const DrawnText& text : painter.texts) shown |= book->startError.find(text.text) == 0;
+  EXPECT_TRUE(shown) << book->startError;
 }
 
 TEST_F(ConfigTest, StartHandsTheWordsToTheProgramWithoutAShell) {

@@ -20,10 +20,10 @@ TEST(StartDetached, TellsWhyTheProgramDidNotStart) {
   std::ofstream("plain_file.txt") << "not a program\n";
   chmod("plain_file.txt", 0644);
   const StartCase cases[] = {
-      {"./no_such_program", "No such file or directory"},
-      {"./plain_file.txt", "Permission denied"},  // not executable
-      {".", "Permission denied"},                 // a folder
-      {"", "no program named"},
+      {"./no_such_program", "cannot start ./no_such_program: No such file or directory"},
+      {"./plain_file.txt", "cannot start ./plain_file.txt: Permission denied"},  // not executable
+      {".", "cannot start .: Permission denied"},                                // a folder
+      {"", "no program is named"},
   };
   for (const StartCase& c : cases) {
     EXPECT_EQ(startDetached({c.program, "word"}), c.reason) << c.program;

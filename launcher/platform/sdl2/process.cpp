@@ -41,19 +41,18 @@ int readExecError(int fd) {
 }  // namespace
 
 std::string startDetached(const std::vector<std::string>& args) {
-  if (args.empty() || args[0].empty()) return "no program named";
+  if (args.empty() || args[0].empty()) return "no program is named";
   std::vector<char*> argv;
   for (const std::string& word : args) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return std::strerror(errno);
+  if (pipe2(report, O_CLOEXEC) != 0) return "cannot start a process";
   pid_t middle = fork();
   if (middle < 0) {
-    int error = errno;
     close(report[0]);
     close(report[1]);
-    return std::strerror(error);
+    return "cannot start a process";
   }
   if (middle == 0) runProgram(argv.data(), report[1]);
   close(report[1]);  // only the new process holds the writing end now
@@ -62,5 +61,5 @@ std::string startDetached(const std::vector<std::string>& args) {
   }
   int error = readExecError(report[0]);
   close(report[0]);
-  return error == 0 ? "" : std::strerror(error);
+  return error == 0 ? "" : "cannot start " + args[0] + ": " + std::strerror(error);
 }
