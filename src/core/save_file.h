@@ -8,7 +8,7 @@ constexpr size_t SAVE_NAME_MAX = 64;
 
 // 1 to 64 letters, digits, '-' or '_': such a name cannot leave "saves/".
 bool is_valid_save_name(const char* name);
-std::string save_path(const std::string& name);  // "saves/<name>.sav"
+std::string save_path(const std::string& name);   // "saves/<name>.sav"
 std::string aside_path(const std::string& path);  // where a save is written first
 
 // Writes bytes to aside_path(path), flushed to the disk; false with *why on failure.

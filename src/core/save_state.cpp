@@ -22,10 +22,9 @@ namespace {
 // The running settings stay as they are: the option words, the screen and frame rate
 // they chose, and what the loop writes from input and timing.
 const char* const RUNNING_SETTINGS[] = {
-    "low_fps",  "immortality", "no_sound", "windowed", "safe_gfx",   "no_datafile",
-    "no_rotate", "low_res",    "ignore_ratio", "estonian", "skipintro", "screen_w",
-    "screen_h", "max_fps",     "fps",      "mouse_x",  "mouse_y",    "mouse_z",
-    "error_code",
+    "low_fps", "immortality",  "no_sound", "windowed",  "safe_gfx",   "no_datafile", "no_rotate",
+    "low_res", "ignore_ratio", "estonian", "skipintro", "screen_w",   "screen_h",    "max_fps",
+    "fps",     "mouse_x",      "mouse_y",  "mouse_z",   "error_code",
 };
 
 bool is_running_setting(const char* name) {
@@ -169,7 +168,8 @@ json capture_listeners(THE_GAME* game, const std::unordered_set<int>& saved) {
     if (!event) continue;
     for (const EV_NEST* nest : event->get_listeners()) {
       if (!saved.count(nest->target)) continue;
-      out.push_back({{"event", obj->get_str("name")}, {"target", nest->target}, {"fun", nest->fun}});
+      out.push_back(
+          {{"event", obj->get_str("name")}, {"target", nest->target}, {"fun", nest->fun}});
     }
   }
   return out;
@@ -284,8 +284,8 @@ void restore_object(THE_GAME* game, const json& o) {
   restore_variables(obj, o["vars"]);
   const json& proto = o["prototype"];
   if (proto.is_string()) {
-    OBJECT* p = game->find_object_varval(T_PROTOTYPE, "name",
-                                         proto.get_ref<const std::string&>().c_str());
+    OBJECT* p =
+        game->find_object_varval(T_PROTOTYPE, "name", proto.get_ref<const std::string&>().c_str());
     if (p) obj->set("object_index", p->get_id());  // the prototype's id in this run
   }
   if (O_NODE* node = obj->to_node()) {
@@ -310,20 +310,32 @@ void restore_list(THE_GAME* game, const json& l) {
 }
 
 // The global object keeps its running settings and takes every other variable from the
-// save; variables set after the save was made are gone again.
-void restore_globals(THE_GAME* game, const json& globals) {
+// save; variables set after the save was made are gone again. Variables keep their
+// places where both have them.
+void restore_globals(THE_GAME* game, const json& saved) {
   OBJECT* global = game->get_global_obj();
   if (!global) return;
-  json kept = json::array();
-  for (const json& p : capture_variables(global, false)) {
-    if (is_running_setting(p[0].get_ref<const std::string&>().c_str())) kept.push_back(p);
+  std::unordered_map<std::string, const json*> by_name;
+  for (const json& p : saved) {
+    const std::string& name = p[0].get_ref<const std::string&>();
+    if (!is_running_setting(name.c_str())) by_name.emplace(name, &p[1]);
+  }
+  json order = json::array();
+  for (json& p : capture_variables(global, false)) {
+    const std::string& name = p[0].get_ref<const std::string&>();
+    auto found = by_name.find(name);
+    if (is_running_setting(name.c_str())) {
+      order.push_back(std::move(p));
+    } else if (found != by_name.end()) {
+      order.push_back(json::array({name, *found->second}));
+      by_name.erase(found);
+    }
+  }
+  for (const json& p : saved) {
+    if (by_name.count(p[0].get_ref<const std::string&>())) order.push_back(p);
   }
   global->get_varset()->clear();
-  restore_variables(global, kept);
-  for (const json& p : globals) {
-    const std::string& name = p[0].get_ref<const std::string&>();
-    if (!is_running_setting(name.c_str())) set_variable(global, name.c_str(), p[1]);
-  }
+  restore_variables(global, order);
 }
 
 }  // namespace
