@@ -188,8 +188,10 @@ class THE_GAME {
   int cdepth[PROFILE_TIMERS] = {};
   int running_timers = 0;  // how many clocks are non-zero
 
-  std::vector<void*> font_buffers;      // bytes that memory-file fonts read from
-  std::function<void()> deferred_load;  // a checked save waiting for the end of the frame
+  std::vector<void*> font_buffers;  // bytes that memory-file fonts read from
+
+  // A checked save waiting for the end of the frame.
+  std::function<void()> deferred_load;
 };
 
 // The entry point: start-up, run and shutdown. Always returns 0.

@@ -61,8 +61,8 @@ void on_key(THE_GAME* game, LOOP* loop, int keycode, bool down) {
     } else {
       // A release whose press was never seen (the key went down before the window had
       // the focus) is no hold at all.
-      loop->leave =
-          loop->escape_time > 0.0 && al_get_time() - loop->escape_time > ESCAPE_HOLD_SECONDS;
+      loop->leave = loop->escape_time > 0.0 &&
+                    al_get_time() - loop->escape_time > ESCAPE_HOLD_SECONDS;
       loop->escape_time = 0.0;
     }
   }
