@@ -454,22 +454,17 @@ bool check_game_state(THE_GAME* game, const json& doc, std::string* why) {
 
 void restore_game_state(THE_GAME* game, const json& doc) {
   discard_replaced_objects(game);
-  long long top = doc["next_id"].get<long long>();
-  for (const json& o : doc["objects"]) {
-    restore_object(game, o);
-    top = std::max(top, o["id"].get<long long>() + 1);
-  }
-  for (const json& l : doc["lists"]) {
-    restore_list(game, l);
-    top = std::max(top, l["id"].get<long long>() + 1);
+  for (const json& o : doc["objects"]) restore_object(game, o);
+  for (const json& l : doc["lists"]) restore_list(game, l);
+  // Ids held in script variables stay valid: no id the saved game had handed out is
+  // handed out again (making the objects above already moved the counter past theirs).
+  long long saved_next = doc["next_id"].get<long long>();
+  if (OBJECT::next_id > 0 && saved_next > OBJECT::next_id) {
+    OBJECT::next_id = saved_next > INT32_MAX ? -1 : static_cast<int>(saved_next);
   }
   for (const json& l : doc["listeners"]) {
     game->register_event(l["target"].get<int>(), l["event"].get_ref<const std::string&>().c_str(),
                          l["fun"].get_ref<const std::string&>().c_str());
   }
   restore_globals(game, doc["globals"]);
-  // Ids held in script variables stay valid and no saved id is handed out again.
-  if (OBJECT::next_id > 0 && top > OBJECT::next_id) {
-    OBJECT::next_id = top > INT32_MAX ? -1 : static_cast<int>(top);
-  }
 }

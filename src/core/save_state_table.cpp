@@ -2,6 +2,8 @@
 // objects discarded without their "DESTROY" listeners (they are replaced, not killed),
 // and the load itself, kept for the end of the frame, when no script and no walk of the
 // table is running.
+#include <cstdint>
+
 #include "core/game.h"
 
 OBJECT* THE_GAME::create_object_with_id(int type, int id) {
@@ -10,6 +12,10 @@ OBJECT* THE_GAME::create_object_with_id(int type, int id) {
   if (!obj) return nullptr;
   unlink(obj);
   obj->id = id;
+  // Objects made after this one (events of restored listeners) get ids above it.
+  if (OBJECT::next_id > 0 && id >= OBJECT::next_id) {
+    OBJECT::next_id = id == INT32_MAX ? -1 : id + 1;
+  }
   obj->broken = false;
   insert_live(obj);
   return obj;
