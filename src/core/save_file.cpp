@@ -1,9 +1,10 @@
-// Save files on disk. POSIX calls: fsync before the rename, so that the renamed file is
-// complete even after a power cut, and mkdir for the "saves" folder.
+// Save files on disk. The new save is written beside the old one and renamed over it,
+// so a crash while saving leaves the old save whole. There is no fsync: it would cost
+// a save more than a frame, and file systems that replace by rename (ext4's
+// auto_da_alloc) write the data out before the rename.
 #include "core/save_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,7 +49,7 @@ bool write_aside(const std::string& path, const std::string& bytes, std::string*
   FILE* f = std::fopen(aside.c_str(), "wb");
   if (!f) return fail(why, "cannot open " + aside);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  ok = ok && std::fflush(f) == 0;
   int saved_errno = errno;
   ok = std::fclose(f) == 0 && ok;
   if (!ok) {

@@ -11,7 +11,7 @@ bool is_valid_save_name(const char* name);
 std::string save_path(const std::string& name);   // "saves/<name>.sav"
 std::string aside_path(const std::string& path);  // where a save is written first
 
-// Writes bytes to aside_path(path), flushed to the disk; false with *why on failure.
+// Writes bytes to aside_path(path); false with *why on failure.
 bool write_aside(const std::string& path, const std::string& bytes, std::string* why);
 // Renames the aside file over path: the old save is replaced whole or not at all.
 bool commit_aside(const std::string& path, std::string* why);

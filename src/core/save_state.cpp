@@ -27,6 +27,9 @@ const char* const RUNNING_SETTINGS[] = {
     "fps",     "mouse_x",      "mouse_y",  "mouse_z",   "error_code",
 };
 
+const json NONE;                   // an absent optional entry
+const json EMPTY = json::array();  // an absent list of ids
+
 bool is_running_setting(const char* name) {
   for (const char* s : RUNNING_SETTINGS) {
     if (std::strcmp(s, name) == 0) return true;
@@ -175,6 +178,22 @@ json capture_listeners(THE_GAME* game, const std::unordered_set<int>& saved) {
   return out;
 }
 
+// Prototype ids by name, each name looked up once: a lookup walks the prototype column.
+class PROTOTYPE_IDS {
+ public:
+  explicit PROTOTYPE_IDS(THE_GAME* g) : game(g) {}
+  int find(const std::string& name) {
+    auto found = ids.find(name);
+    if (found != ids.end()) return found->second;
+    OBJECT* p = game->find_object_varval(T_PROTOTYPE, "name", name.c_str());
+    return ids[name] = p ? p->get_id() : 0;
+  }
+
+ private:
+  THE_GAME* game;
+  std::unordered_map<std::string, int> ids;
+};
+
 // --- checks: each returns false with *why naming the first fault
 
 bool refuse(std::string* why, const std::string& what) {
@@ -202,7 +221,8 @@ bool check_id_free(THE_GAME* game, int id, std::unordered_set<int>* seen, std::s
   return true;
 }
 
-bool check_object(THE_GAME* game, const json& o, std::unordered_set<int>* seen, std::string* why) {
+bool check_object(THE_GAME* game, const json& o, PROTOTYPE_IDS* prototypes,
+                  std::unordered_set<int>* seen, std::string* why) {
   if (!o.is_object() || !is_id(o.value("id", json())) || !o.contains("type") ||
       !o["type"].is_number_integer() || !o.contains("vars") || !is_pair_list(o["vars"])) {
     return refuse(why, "an object entry is malformed");
@@ -213,17 +233,17 @@ bool check_object(THE_GAME* game, const json& o, std::unordered_set<int>* seen, 
     return refuse(why, "object " + std::to_string(id) + " has type " + std::to_string(type));
   }
   if (!check_id_free(game, id, seen, why)) return false;
-  const json proto = o.value("prototype", json());
+  const json& proto = o.contains("prototype") ? o["prototype"] : NONE;
   if (!proto.is_null()) {
     if (!proto.is_string()) return refuse(why, "object " + std::to_string(id) + ": bad prototype");
     const std::string& name = proto.get_ref<const std::string&>();
-    if (!game->find_object_varval(T_PROTOTYPE, "name", name.c_str())) {
+    if (!prototypes->find(name)) {
       return refuse(why, "the prototype " + name + " is not registered");
     }
   }
   if (type == T_NODE) {
     for (const char* key : {"exits", "contents"}) {
-      const json ids = o.value(key, json::array());
+      const json& ids = o.contains(key) ? o[key] : EMPTY;
       if (!ids.is_array() || !std::all_of(ids.begin(), ids.end(), is_id)) {
         return refuse(why, "node " + std::to_string(id) + ": bad " + key);
       }
@@ -278,19 +298,20 @@ void discard_replaced_objects(THE_GAME* game) {
   game->tidy();  // unlinks them; events drop the listeners of the discarded objects
 }
 
-void restore_object(THE_GAME* game, const json& o) {
+void restore_object(THE_GAME* game, const json& o, PROTOTYPE_IDS* prototypes) {
   OBJECT* obj = game->create_object_with_id(o["type"].get<int>(), o["id"].get<int>());
   if (!obj) return;
   restore_variables(obj, o["vars"]);
-  const json& proto = o["prototype"];
+  const json& proto = o.contains("prototype") ? o["prototype"] : NONE;
   if (proto.is_string()) {
-    OBJECT* p =
-        game->find_object_varval(T_PROTOTYPE, "name", proto.get_ref<const std::string&>().c_str());
-    if (p) obj->set("object_index", p->get_id());  // the prototype's id in this run
+    int proto_id = prototypes->find(proto.get_ref<const std::string&>());
+    if (proto_id) obj->set("object_index", proto_id);  // the prototype's id in this run
   }
   if (O_NODE* node = obj->to_node()) {
-    for (const json& id : o.value("exits", json::array())) node->connect(id.get<int>());
-    for (const json& id : o.value("contents", json::array())) node->insert(id.get<int>());
+    for (const json& id : o.contains("exits") ? o["exits"] : EMPTY) node->connect(id.get<int>());
+    for (const json& id : o.contains("contents") ? o["contents"] : EMPTY) {
+      node->insert(id.get<int>());
+    }
   }
 }
 
@@ -305,6 +326,22 @@ void restore_list(THE_GAME* game, const json& l) {
       list->add_value(decode_text(v).c_str());
     } else {
       list->add_value(decode_number(v));
+    }
+  }
+}
+
+// Each event is looked up once by name: a lookup walks the whole event column.
+void restore_listeners(THE_GAME* game, const json& listeners) {
+  std::unordered_map<std::string, O_EVENT*> events;
+  for (const json& l : listeners) {
+    const std::string& name = l["event"].get_ref<const std::string&>();
+    const char* fun = l["fun"].get_ref<const std::string&>().c_str();
+    int target = l["target"].get<int>();
+    auto found = events.find(name);
+    if (found != events.end()) {
+      found->second->add_listener(target, fun);
+    } else if (O_EVENT* event = game->register_event(target, name.c_str(), fun)) {
+      events.emplace(name, event);
     }
   }
 }
@@ -439,8 +476,9 @@ bool check_game_state(THE_GAME* game, const json& doc, std::string* why) {
   }
   if (!check_sections(doc, why)) return false;
   std::unordered_set<int> seen;
+  PROTOTYPE_IDS prototypes(game);
   for (const json& o : doc["objects"]) {
-    if (!check_object(game, o, &seen, why)) return false;
+    if (!check_object(game, o, &prototypes, &seen, why)) return false;
   }
   std::unordered_set<int> objects = seen;
   for (const json& l : doc["lists"]) {
@@ -454,7 +492,8 @@ bool check_game_state(THE_GAME* game, const json& doc, std::string* why) {
 
 void restore_game_state(THE_GAME* game, const json& doc) {
   discard_replaced_objects(game);
-  for (const json& o : doc["objects"]) restore_object(game, o);
+  PROTOTYPE_IDS prototypes(game);
+  for (const json& o : doc["objects"]) restore_object(game, o, &prototypes);
   for (const json& l : doc["lists"]) restore_list(game, l);
   // Ids held in script variables stay valid: no id the saved game had handed out is
   // handed out again (making the objects above already moved the counter past theirs).
@@ -462,9 +501,6 @@ void restore_game_state(THE_GAME* game, const json& doc) {
   if (OBJECT::next_id > 0 && saved_next > OBJECT::next_id) {
     OBJECT::next_id = saved_next > INT32_MAX ? -1 : static_cast<int>(saved_next);
   }
-  for (const json& l : doc["listeners"]) {
-    game->register_event(l["target"].get<int>(), l["event"].get_ref<const std::string&>().c_str(),
-                         l["fun"].get_ref<const std::string&>().c_str());
-  }
+  restore_listeners(game, doc["listeners"]);
   restore_globals(game, doc["globals"]);
 }
