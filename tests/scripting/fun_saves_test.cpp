@@ -54,8 +54,8 @@ function scramble()
   other = instance_create("Thing")
   ds_list_clear(bag) ds_list_add(bag, false)
   set("room_id", 5) set("late", true)
-  state.step = 99 state.self = nil
-  shared.n = 2 b.s = { n = 1 }
+  state = { step = 99 }
+  shared.n = 2 b.s = { n = 1 } a = nil
   thing.visits = 0
   added_later = 1
   weird = nil inf = 0 code = nil
@@ -262,6 +262,7 @@ TEST_F(SaveTest, BadFilesAreRefusedWithTheReasonAndTheGameUntouched) {
       {good.substr(0, good.size() / 2), "not readable (cut short or damaged)"},
       {"\x89PNG\r\n\x1a\n", "not readable (cut short or damaged)"},
       {"{\"format\":\"other\"}", "not a save file"},
+      {std::string(200000, '[') + std::string(200000, ']'), "not a save file"},
       {replaced("\"version\":1", "\"version\":2"), "made by a newer engine"},
       {replaced("\"prototype\":\"Thing\"", "\"prototype\":\"Nope\""), "the prototype Nope"},
       {replaced("{\"id\":" + std::to_string(static_cast<int>(global_number("hero"))),
