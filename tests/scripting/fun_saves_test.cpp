@@ -64,8 +64,9 @@ end
 function describe()
   local s = {}
   local function add(v) s[#s + 1] = tostring(v) end
-  add(state.step) add(state.name) add(state.flags.lit) add(state.self == state)
-  add(state.kind) add(a.s == b.s) add(a.s == shared) add(shared.n) add(thing.visits)
+  add(state.step) add(state.name) add(state.flags and state.flags.lit)
+  add(state.self == state) add(state.kind) add(a and a.s == b.s) add(a and a.s == shared)
+  add(shared.n) add(thing.visits)
   add(type(thing.metadata)) add(weird and weird[1]) add(weird and weird[2.5])
   add(weird and weird[true]) add(weird and weird[shared]) add(inf) add(bytes == "\255\0ab")
   add(code) add(added_later) add(hero) add(other) add(type(co)) add(poked)
