@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* SCREENSHOT_FOLDER = "screenshots";  // beside log.txt
 constexpr size_t COSTLIEST_SHOWN = 5;
-constexpr int SCREENSHOT_KEY = ALLEGRO_KEY_F2;  // keys the engine gives no other meaning
-constexpr int OVERLAY_KEY = ALLEGRO_KEY_F3;
+constexpr int SCREENSHOT_KEY = ALLEGRO_KEY_F11;  // keys the engine gives no other meaning
+constexpr int OVERLAY_KEY = ALLEGRO_KEY_F10;
 
 // The data path an object was read from; "" for objects not read from a file.
 std::string source_of(OBJECT* obj) {

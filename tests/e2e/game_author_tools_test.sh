@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The author's tools on a running game: the log is readable while the game runs (flagged
 # lines at once, also on standard error); with "develop" a changed script or image in
-# the data folder is picked up, a syntax error in it is survived, F3 shows the overlay;
-# F2 writes the 800 x 600 picture as a numbered PNG in every mode. Keys still reach the
+# the data folder is picked up, a syntax error in it is survived, F10 shows the overlay;
+# F11 writes the 800 x 600 picture as a numbered PNG in every mode. Keys still reach the
 # scripts. Without "develop" nothing is reloaded.
 source "${E2E_DIR}/lib.sh"
 e2e_setup
@@ -74,9 +74,9 @@ grep -qxF "### BUG ### Object prototype for Nobody missing!" "$SCRATCH/.stdout" 
 assert_log_matches "^Live reload: watching .*/data$"
 wait_log "hero says one/1" 10
 
-press F2
+press F11
 wait_log "Screenshot saved: screenshots/shot-0001.png (800 x 600)" 10
-wait_log "key F2" 5
+wait_log "key F11" 5
 assert_shot shot-0001.png 50 50 "800x600 srgba(255,0,0,1)"
 assert_shot shot-0001.png 400 400 "800x600 srgba(0,0,0,1)"
 
@@ -92,7 +92,7 @@ wait_log "hero says four/3" 10  # the failed reload changed nothing
 
 convert -size 100x100 xc:'#00ff00' "$SCRATCH/data/gfx/dot.png"
 wait_log "Live reload: image data/gfx/dot.png" 10
-press F2
+press F11
 wait_log "Screenshot saved: screenshots/shot-0002.png (800 x 600)" 10
 assert_shot shot-0002.png 50 50 "800x600 srgba(0,255,0,1)"
 
@@ -103,14 +103,14 @@ window_green() {
 }
 eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
 [ "$(window_green)" -gt 200 ] || e2e_fail "the picture is not in the window"
-press F3
-wait_log "key F3" 5
+press F10
+wait_log "key F10" 5
 for i in $(seq 1 50); do
   [ "$(window_green)" -lt 128 ] && break
   sleep 0.2
 done
 [ "$(window_green)" -lt 128 ] || e2e_fail "no overlay panel over the picture"
-press F2
+press F11
 wait_log "Screenshot saved: screenshots/shot-0003.png (800 x 600)" 10
 assert_shot shot-0003.png 1 1 "800x600 srgba(0,255,0,1)"  # the overlay is not in the picture
 
@@ -126,12 +126,12 @@ e2e_start_game no_datafile
 e2e_wait_window
 wait_log "hero says five/1" 30
 hero_lua six
-press F2
+press F11
 wait_log "Screenshot saved: screenshots/shot-0001.png (800 x 600)" 10
 assert_shot shot-0001.png 50 50 "800x600 srgba(0,255,0,1)"
 assert_shot shot-0001.png 799 599 "800x600 srgba(0,0,0,1)"
-press F3
-wait_log "key F3" 5
+press F10
+wait_log "key F10" 5
 e2e_close_window
 e2e_wait_game 30
 assert_status_zero
