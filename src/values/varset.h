@@ -54,8 +54,14 @@ class VARSET {
   size_t size() const { return variables.size(); }
   void clear();
 
+  // Whoever keeps an index of names hears of every set of "name" and every clear, with
+  // the set's owner (none: not watched).
+  static void (*name_changed)(void* owner);
+  void* owner = nullptr;
+
  private:
   void append(const char* name, VALUE* value);
+  void announce(const char* name) const;
 
   std::vector<VARIABLE*> variables;  // owned, in order of first setting
 };
