@@ -1,17 +1,6 @@
 #include "core/name_index.h"
 
-#include <cctype>
-
-namespace {
-
-void fold(const char* text, std::string* out) {
-  out->clear();
-  for (const char* p = text; *p; ++p) {
-    out->push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
-  }
-}
-
-}  // namespace
+#include "core/utils.h"
 
 bool NAME_INDEX::key_of(const OBJECT* obj, std::string* key) {
   const VARSET* vars = obj->get_varset();
@@ -21,7 +10,7 @@ bool NAME_INDEX::key_of(const OBJECT* obj, std::string* key) {
     return true;
   }
   if (!vars->is_str("name")) return false;
-  fold(vars->get_str_val("name"), key);
+  fold_case(vars->get_str_val("name"), key);
   return true;
 }
 
@@ -65,7 +54,7 @@ void NAME_INDEX::renamed(OBJECT* obj) {
 }
 
 OBJECT* NAME_INDEX::find(int type, const char* name, int (*slot_of)(int id)) {
-  fold(name, &scratch);
+  fold_case(name, &scratch);
   auto it = names[type].find(scratch);
   if (it == names[type].end()) return nullptr;
   OBJECT* best = nullptr;
