@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   sox librsvg2-bin fonts-dejavu-core fonts-texgyre
   alsa-utils libasound2-plugins
+  love time
 )
 
 missing=()
