@@ -14,6 +14,7 @@
 #include "core/main_loop.h"
 #include "objects/image.h"
 #include "objects/object.h"
+#include "values/varset.h"
 
 namespace {
 
@@ -81,9 +82,32 @@ OBJECT* global() {
   return THE_GAME::inst()->get_global_obj();
 }
 
-bool low_res() {
+// The global object's picture settings, read again only when the global object or one
+// of its variables changed: a frame draws thousands of pictures with the same ones.
+struct SETTINGS_CACHE {
+  int global_id = 0;
+  const VARSET* vars = nullptr;
+  unsigned long long generation = 0;
+  PICTURE_SETTINGS settings;
+};
+SETTINGS_CACHE cache;
+
+const PICTURE_SETTINGS& settings() {
   OBJECT* g = global();
-  return g && g->get_bool("low_res");
+  const VARSET* vars = g ? g->get_varset() : nullptr;
+  int id = g ? g->get_id() : 0;
+  unsigned long long generation = vars ? vars->get_generation() : 0;
+  if (id != cache.global_id || vars != cache.vars || generation != cache.generation) {
+    cache.settings = read_picture_settings(g);
+    cache.global_id = id;
+    cache.vars = vars;
+    cache.generation = generation;
+  }
+  return cache.settings;
+}
+
+bool low_res() {
+  return settings().low_res;
 }
 
 // A logical coordinate in target pixels.
@@ -188,7 +212,7 @@ void clear_display(ALLEGRO_DISPLAY* display) {
 
 void draw_image(ALLEGRO_BITMAP* bmp, double x, double y, double scale, double alpha) {
   if (!drawable(x, y) || !drawable(scale) || !drawable(alpha)) return;
-  PICTURE_SETTINGS s = read_picture_settings(global());
+  const PICTURE_SETTINGS& s = settings();
   if (!drawable(s.eye_a)) return;
   hold(s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
   ALLEGRO_COLOR color = picture_color(s, static_cast<float>(alpha));
@@ -238,7 +262,7 @@ void draw_image_scaled(ALLEGRO_BITMAP* bmp, double x, double y, double scale, co
 
 void draw_sprite_frame(ALLEGRO_BITMAP* bmp, const SPRITE_FRAME& frame, const SPRITE_PLACE& at) {
   if (!drawable(at.x, at.y) || !drawable(at.dx, at.dy) || !drawable(at.scale)) return;
-  PICTURE_SETTINGS s = read_picture_settings(global());
+  const PICTURE_SETTINGS& s = settings();
   if (!drawable(s.eye_a)) return;
   SPRITE_FRAME f = frame;
   float x = px(at.x, s.low_res), y = px(at.y, s.low_res);

@@ -23,7 +23,8 @@ VARIABLE::~VARIABLE() {
 
 void (*VARSET::name_changed)(void* owner) = nullptr;
 
-void VARSET::announce(const char* name) const {
+void VARSET::announce(const char* name) {
+  ++generation;
   if (owner && name_changed && name[0] == 'n' && std::strcmp(name, "name") == 0) {
     name_changed(owner);
   }

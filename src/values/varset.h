@@ -59,9 +59,14 @@ class VARSET {
   static void (*name_changed)(void* owner);
   void* owner = nullptr;
 
+  // Counts the sets and clears: readers that keep values they derived from the set (the
+  // renderer's drawing settings) know when to read them again.
+  unsigned long long get_generation() const { return generation; }
+
  private:
   void append(const char* name, VALUE* value);
-  void announce(const char* name) const;
+  void announce(const char* name);  // after every change
 
   std::vector<VARIABLE*> variables;  // owned, in order of first setting
+  unsigned long long generation = 0;
 };
