@@ -355,3 +355,21 @@ TEST_F(FunDrawingTest, UndrawableValuesDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An image decoded for the first time between held draws (in low resolution its halving
+// draws into a bitmap of its own) leaves the earlier draws where they were meant to go.
+TEST_F(FunDrawingTest, DecodingBetweenHeldDrawsKeepsThem) {
+  global->set("low_res", true);
+  add_image("red", 20, 20, {{0, 0, 20, 20, RED}});
+  add_image("blue", 20, 20, {{0, 0, 20, 20, BLUE}});
+  run("draw_image('red', 20, 20)");  // decodes red before the held draws
+  clear_target(al_map_rgb(0, 0, 0));
+  run("draw_image('red', 20, 20) draw_image('blue', 100, 20) draw_image('red', 200, 20)");
+  EXPECT_EQ(pixel(15, 15).r, 255);
+  EXPECT_EQ(pixel(55, 15).b, 255);
+  EXPECT_EQ(pixel(105, 15).r, 255);
+}
+
+}  // namespace
