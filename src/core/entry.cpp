@@ -5,7 +5,7 @@
 
 #include "core/error_code.h"
 #include "core/game.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 // PhysFS 3 keeps its 1.x calls, marked deprecated; the engine mounts with them.
 #pragma GCC diagnostic push
@@ -40,9 +40,9 @@ int game_main(int argc, char** argv) {
   }
   game->read_options(argc, argv);
   mount_data(argc > 0 ? argv[0] : nullptr, global->get_bool("no_datafile"));
-  THE_SCRIBE::inst()->start("data/script/");
+  SCRIPTS::open("data/script/");
   game->run();
-  delete THE_SCRIBE::inst();
+  SCRIPTS::close();
   delete game;
   PHYSFS_deinit();
   return 0;

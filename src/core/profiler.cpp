@@ -8,7 +8,7 @@
 #include "core/game.h"
 #include "core/utils.h"
 #include "objects/object.h"
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 #include "values/varset.h"
 
 static const char* const TIMER_NAMES[PROFILE_TIMERS] = {

@@ -175,7 +175,7 @@ int fun_register_script(lua_State* L) {
     log_bug("Script file for %s not found!", name ? name : luaL_typename(L, 1));
     return 0;
   }
-  THE_SCRIBE::inst()->load("Main", obj->get_str("filepath"));
+  THE_SCRIBE::inst()->load(MAIN_STATE, obj->get_str("filepath"));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "core/error_code.h"
 #include "core/game.h"
 #include "objects/file.h"
+#include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 
 int debug_count_lua_state = 0;
@@ -145,4 +146,17 @@ LUA_THREAD* LUA_STATE::find_lua_thread(lua_State* ls) const {
     if (thread && thread->get_lua() == ls) return thread;
   }
   return nullptr;
+}
+
+const std::vector<int>& LUA_STATE::function_keys(int fn) {
+  size_t index = static_cast<size_t>(fn > 0 ? fn : 0);
+  if (index >= keys.size()) keys.resize(index + 1);
+  std::vector<int>& made = keys[index];
+  if (made.empty() && lua) {
+    for (const std::string& segment : function_name(fn).segments) {
+      lua_pushlstring(lua, segment.data(), segment.size());
+      made.push_back(luaL_ref(lua, LUA_REGISTRYINDEX));
+    }
+  }
+  return made;
 }

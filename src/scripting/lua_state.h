@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 
 // A coroutine of a state, resumed once per frame while it yields.
 class LUA_THREAD {
@@ -56,6 +56,9 @@ class LUA_STATE {
   const char* get_filepath() const { return filepath.c_str(); }
   lua_State* get_lua() const { return lua; }
   const std::vector<LUA_THREAD*>& get_threads() const { return threads; }
+  // The segments of function fn's name as registry references to this interpreter's own
+  // strings, made on first use: a lookup then hashes no text.
+  const std::vector<int>& function_keys(int fn);
 
  private:
   void create_interpreter();
@@ -63,8 +66,9 @@ class LUA_STATE {
   std::string name;
   std::string file;
   std::string filepath;
-  lua_State* lua = nullptr;          // owned
-  std::vector<LUA_THREAD*> threads;  // owned, creation order
+  lua_State* lua = nullptr;            // owned
+  std::vector<LUA_THREAD*> threads;    // owned, creation order
+  std::vector<std::vector<int>> keys;  // by function handle; empty until first used
   bool broken = false;
 };
 

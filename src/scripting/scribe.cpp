@@ -32,7 +32,7 @@ void THE_SCRIBE::start(const char* r) {
 }
 
 void THE_SCRIBE::load() {
-  load("Main", "data/script/Main.lua");
+  load(MAIN_STATE, "data/script/Main.lua");
 }
 
 void THE_SCRIBE::load(const char* name, const char* file) {

@@ -1,15 +1,19 @@
 // THE_SCRIBE: the scripting singleton. It keeps the named script states (one Lua
-// interpreter each; the engine uses only "Main"), resumes their coroutines once per
-// frame and carries the engine's calls into the scripts. Only src/scripting sees Lua.
+// interpreter each; the engine uses only MAIN_STATE), resumes their coroutines once per
+// frame and carries the engine's calls into the scripts. Only src/scripting sees Lua;
+// the rest of the engine comes in through objects/scripts.h.
 #pragma once
 
-#include <cstdarg>
 #include <string>
 #include <vector>
 
 struct lua_State;
 class LUA_STATE;
 class LUA_THREAD;
+class VARSET;
+
+// The one script state the engine makes and calls; every script file runs in it.
+constexpr const char* MAIN_STATE = "Main";
 
 extern int lua_memory_usage;   // KB in use by all live states after the last step pass
 extern int lua_memory_record;  // highest such sum so far
@@ -25,7 +29,7 @@ class THE_SCRIBE {
   void start(const char* root);
   const char* get_root() const { return root.c_str(); }
 
-  void load();  // "Main" from "data/script/Main.lua"
+  void load();  // MAIN_STATE from "data/script/Main.lua"
   void load(const char* name, const char* file);
   LUA_STATE* find_lua_state(const char* name);
   bool state_exists(const char* name) const { return live_state(name) != nullptr; }
@@ -43,15 +47,17 @@ class THE_SCRIBE {
   // Synchronous protected call of a dotted function name; see the signature letters
   // d, i, s, t before an optional '>' and the result letters after it.
   void lua_fun_va(const char* lt_name, const char* func, const char* sig, ...);
-  // The same call in a state the caller has already found (events call many listeners).
-  void lua_fun_in(LUA_STATE* state, const char* func, const char* sig, ...);
   // The same function started as a coroutine, resumed once per frame while it yields.
   void lua_call_va(const char* lt_name, const char* func, const char* sig, ...);
 
+  // The engine's own calls, by function handle (objects/scripts.h): a listener fn(id[, vs])
+  // in a state already found, fn(ids...) synchronously, and fn(ids...) as a coroutine.
+  void call_listener(LUA_STATE* state, int fn, int id, VARSET* vs);
+  void call(const char* lt_name, int fn, const int* ids, int count);
+  void start(const char* lt_name, int fn, const int* ids, int count);
+
  private:
   THE_SCRIBE();
-  void call_in_state(LUA_STATE* state, const char* lt_name, const char* func, const char* sig,
-                     va_list* ap);
   static THE_SCRIBE* p_inst;
 
   std::string root;
