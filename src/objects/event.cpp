@@ -76,6 +76,7 @@ void O_EVENT::trigger(VARSET* vs) {
   // grow (and move) while a listener runs, but the listeners themselves stay in place
   // until the tidy pass, so each is reached by position afresh.
   bool draw = is_draw_event(this);
+  SCRIPTS::LISTENER_RUN run;
   for (size_t i = 0; i < listeners.size(); ++i) trigger(listeners[i], vs, draw);
 }
 

@@ -4,10 +4,22 @@
 // name ("door.on_click") and then called by the handle that naming gave.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class VARSET;
 
 extern int debug_count_lua_state;   // live script states, for leak checks
 extern int debug_count_lua_thread;  // live coroutines
+
+// One script function's own time in the run (time in functions it called is theirs).
+struct FUNCTION_COST {
+  std::string name;   // dotted name; a coroutine counts under the function that started it
+  int64_t calls = 0;  // calls, or for a coroutine its resumes
+  double seconds = 0.0;
+};
 
 class SCRIPTS {
  public:
@@ -22,8 +34,17 @@ class SCRIPTS {
   // Protected calls on the state's main thread, run to completion. A listener is skipped
   // silently while there is no state; the others log its absence.
   static void call_listener(int fn, int id, VARSET* vs);  // fn(id[, table of vs])
-  static void call(int fn);                               // fn()
-  static void call(int fn, int id);                       // fn(id)
+  // Listener calls made one after another share clock readings while one of these is
+  // held: the reading that ends a call begins the next (see the profile's guide).
+  class LISTENER_RUN {
+   public:
+    LISTENER_RUN();
+    ~LISTENER_RUN();
+    LISTENER_RUN(const LISTENER_RUN&) = delete;
+    LISTENER_RUN& operator=(const LISTENER_RUN&) = delete;
+  };
+  static void call(int fn);          // fn()
+  static void call(int fn, int id);  // fn(id)
   // Coroutines: the first resume happens here, later ones in step().
   static void start(int fn);
   static void start(int fn, int a, int b);
@@ -32,4 +53,7 @@ class SCRIPTS {
   static void tidy();   // frees ended coroutines and dead states
   static void purge();  // ends every coroutine; the state and its globals stay
   static void clear();  // closes the state
+
+  // The `count` costliest script functions of the run so far, costliest first.
+  static void costliest(size_t count, std::vector<FUNCTION_COST>* out);
 };

@@ -2,6 +2,7 @@
 // script state, MAIN_STATE.
 #include "objects/scripts.h"
 
+#include "scripting/call_profile.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
@@ -23,7 +24,7 @@ void SCRIPTS::load(const char* path) {
 }
 
 bool SCRIPTS::ready() {
-  return THE_SCRIBE::inst()->state_exists(MAIN_STATE);
+  return THE_SCRIBE::inst()->main_state() != nullptr;
 }
 
 int SCRIPTS::function(const char* dotted_name) {
@@ -32,7 +33,15 @@ int SCRIPTS::function(const char* dotted_name) {
 
 void SCRIPTS::call_listener(int fn, int id, VARSET* vs) {
   THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  if (LUA_STATE* state = scribe->live_state(MAIN_STATE)) scribe->call_listener(state, fn, id, vs);
+  if (LUA_STATE* state = scribe->main_state()) scribe->call_listener(state, fn, id, vs);
+}
+
+SCRIPTS::LISTENER_RUN::LISTENER_RUN() {
+  call_profile.run_begin();
+}
+
+SCRIPTS::LISTENER_RUN::~LISTENER_RUN() {
+  call_profile.run_end();
 }
 
 void SCRIPTS::call(int fn) {
@@ -66,4 +75,8 @@ void SCRIPTS::purge() {
 
 void SCRIPTS::clear() {
   THE_SCRIBE::inst()->clear();
+}
+
+void SCRIPTS::costliest(size_t count, std::vector<FUNCTION_COST>* out) {
+  call_profile.costliest(count, out);
 }

@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/utils.h"
 #include "scripting/args.h"
+#include "scripting/call_profile.h"
 #include "scripting/function_names.h"
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
@@ -46,13 +47,13 @@ int lookup_dotted(lua_State* L) {
 bool push_function_fast(LUA_STATE* state, lua_State* L, int fn) {
   const std::vector<int>& keys = state->function_keys(fn);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  for (int key : keys) {
-    if (!lua_istable(L, -1)) break;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, key);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && !lua_istable(L, -1)) break;  // the globals are a table
+    lua_rawgeti(L, LUA_REGISTRYINDEX, keys[i]);
     lua_rawget(L, -2);
     lua_replace(L, -2);  // drop the containing table
     if (lua_isnil(L, -1)) break;
-    if (&key == &keys.back()) return true;
+    if (i + 1 == keys.size()) return true;
   }
   lua_pop(L, 1);
   return false;
@@ -183,22 +184,24 @@ void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name
   error_code = 1;
 }
 
-// Pushes function fn onto L, a thread of `state`; a failed lookup is logged (fatal).
+// Pushes function fn onto L, a thread of `state`; a failed lookup is logged (fatal) and
+// leaves nothing on the stack.
 bool push_or_fail(LUA_STATE* state, lua_State* L, int fn) {
   if (push_function(state, L, fn)) return true;
   log_engine_call_failure(L, function_name(fn).dotted.c_str(), state->get_name());
+  lua_pop(L, 1);
   return false;
 }
 
-// Runs the function and its `narg` arguments on top of L under the LUA timer. A failure
-// is logged (fatal) and leaves the error value on top.
+// Runs the function and its `narg` arguments on top of L under the LUA timer, leaving
+// the results. A failure is logged (fatal) and leaves nothing.
 bool run_protected(LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LUA);
+  call_profile.enter(fn);
   int status = lua_pcallk(L, narg, nres, 0, 0, nullptr);
-  game->timer(TIMER_LUA);
+  call_profile.leave();
   if (status == LUA_OK) return true;
   log_engine_call_failure(L, function_name(fn).dotted.c_str(), state->get_name());
+  lua_pop(L, 1);
   return false;
 }
 
@@ -211,7 +214,7 @@ LUA_THREAD* begin_coroutine(const char* lt_name, int fn) {
     return nullptr;
   }
   const char* func = function_name(fn).dotted.c_str();
-  thread->set_fn_name(func);
+  thread->set_fn(fn);
   lua_State* co = thread->get_lua();
   if (!push_function(THE_SCRIBE::inst()->live_state(lt_name), co, fn)) {
     log_engine_call_failure(co, func, lt_name);
@@ -225,10 +228,9 @@ LUA_THREAD* begin_coroutine(const char* lt_name, int fn) {
 // stays for the step pass; one that failed is logged (fatal) and ended. Returns the status.
 int resume_first(LUA_THREAD* thread, int narg, const char* lt_name) {
   lua_State* co = thread->get_lua();
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LUA);
+  call_profile.enter(thread->get_fn());
   int status = lua_resume(co, nullptr, narg);
-  game->timer(TIMER_LUA);
+  call_profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(co, 0);  // yielded values are ignored
   } else if (status != LUA_OK) {
@@ -283,15 +285,13 @@ void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* 
   va_end(ap);
 }
 
+// The hot path of every event: the stack ends where it began without being measured.
 void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
   lua_State* L = state->get_lua();
-  int top = lua_gettop(L);
-  if (push_or_fail(state, L, fn)) {
-    lua_pushinteger(L, id);
-    if (vs) push_varset(L, vs);
-    run_protected(state, L, fn, vs ? 2 : 1, 0);
-  }
-  lua_settop(L, top);
+  if (!push_or_fail(state, L, fn)) return;
+  lua_pushinteger(L, id);
+  if (vs) push_varset(L, vs);
+  run_protected(state, L, fn, vs ? 2 : 1, 0);
 }
 
 void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
@@ -331,9 +331,10 @@ int fun_call(lua_State* L) {
   THE_SCRIBE* scribe = THE_SCRIBE::inst();
   LUA_THREAD* thread = scribe->create_lua_thread(lt_name);
   if (!thread) raise_error(L, "Lua state not found.");
-  thread->set_fn_name(func);
+  int fn = intern_function(func);
+  thread->set_fn(fn);
   lua_State* co = thread->get_lua();
-  if (!push_function(scribe->live_state(lt_name), co, intern_function(func))) {
+  if (!push_function(scribe->live_state(lt_name), co, fn)) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
     thread->kill();
     return 0;
@@ -351,10 +352,9 @@ int fun_call(lua_State* L) {
       raise_error(L, "too many arguments");
     }
   }
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LUA);
+  call_profile.enter(fn);
   int status = lua_resume(co, L, n - 3);
-  game->timer(TIMER_LUA);
+  call_profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(co, 0);
     return 0;

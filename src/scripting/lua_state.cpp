@@ -3,6 +3,7 @@
 #include "core/error_code.h"
 #include "core/game.h"
 #include "objects/file.h"
+#include "scripting/args.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 
@@ -18,6 +19,7 @@ LUA_STATE::~LUA_STATE() {
   threads.clear();
   if (lua) lua_close(lua);
   lua = nullptr;
+  forget_var_name_cache();
   --debug_count_lua_state;
 }
 
@@ -148,7 +150,7 @@ LUA_THREAD* LUA_STATE::find_lua_thread(lua_State* ls) const {
   return nullptr;
 }
 
-const std::vector<int>& LUA_STATE::function_keys(int fn) {
+const std::vector<int>& LUA_STATE::make_function_keys(int fn) {
   size_t index = static_cast<size_t>(fn > 0 ? fn : 0);
   if (index >= keys.size()) keys.resize(index + 1);
   std::vector<int>& made = keys[index];

@@ -21,15 +21,17 @@ class LUA_THREAD {
   void kill() { broken = true; }
   bool is_broken() const { return broken; }
   lua_State* get_lua() const { return m_state; }
-  const char* get_fn_name() const { return m_fn_name.c_str(); }
-  void set_fn_name(const char* str) { m_fn_name = str ? str : ""; }
+  const char* get_fn_name() const;
+  void set_fn_name(const char* str);
+  int get_fn() const { return m_fn; }  // handle of the function the coroutine started with
+  void set_fn(int fn) { m_fn = fn; }
 
  private:
   friend class LUA_STATE;
   lua_State* m_state = nullptr;  // the coroutine
   lua_State* m_owner = nullptr;  // the interpreter whose registry keeps it alive
   int m_refkey = -1;             // registry reference; -1 when none
-  std::string m_fn_name;
+  int m_fn = 0;                  // function handle (function_names.h); 0 until set, naming ""
   bool broken = false;
   int ttl = 0;  // yields left; 0 means no limit
 };
@@ -58,10 +60,15 @@ class LUA_STATE {
   const std::vector<LUA_THREAD*>& get_threads() const { return threads; }
   // The segments of function fn's name as registry references to this interpreter's own
   // strings, made on first use: a lookup then hashes no text.
-  const std::vector<int>& function_keys(int fn);
+  const std::vector<int>& function_keys(int fn) {
+    size_t index = static_cast<size_t>(fn);
+    if (fn > 0 && index < keys.size() && !keys[index].empty()) return keys[index];
+    return make_function_keys(fn);
+  }
 
  private:
   void create_interpreter();
+  const std::vector<int>& make_function_keys(int fn);
 
   std::string name;
   std::string file;

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-struct lua_State;
-class LUA_STATE;
-class LUA_THREAD;
+#include "scripting/lua_state.h"
+
 class VARSET;
 
 // The one script state the engine makes and calls; every script file runs in it.
@@ -20,7 +19,10 @@ extern int lua_memory_record;  // highest such sum so far
 
 class THE_SCRIBE {
  public:
-  static THE_SCRIBE* inst();  // created on first use; the entry point deletes it
+  static THE_SCRIBE* inst() {  // created on first use; the entry point deletes it
+    if (!p_inst) p_inst = new THE_SCRIBE;
+    return p_inst;
+  }
   static bool exists() { return p_inst != nullptr; }
   ~THE_SCRIBE();
   THE_SCRIBE(const THE_SCRIBE&) = delete;
@@ -34,6 +36,9 @@ class THE_SCRIBE {
   LUA_STATE* find_lua_state(const char* name);
   bool state_exists(const char* name) const { return live_state(name) != nullptr; }
   LUA_STATE* live_state(const char* name) const;  // as find_lua_state, without the log line
+  LUA_STATE* main_state() {                       // live_state(MAIN_STATE), remembered
+    return main_cache && !main_cache->is_broken() ? main_cache : find_main_state();
+  }
   LUA_THREAD* create_lua_thread(const char* name);
   void kill_lua_thread(lua_State* state);
 
@@ -58,8 +63,10 @@ class THE_SCRIBE {
 
  private:
   THE_SCRIBE();
+  LUA_STATE* find_main_state();
   static THE_SCRIBE* p_inst;
 
   std::string root;
-  std::vector<LUA_STATE*> states;  // owned, creation order
+  std::vector<LUA_STATE*> states;   // owned, creation order
+  LUA_STATE* main_cache = nullptr;  // a live MAIN_STATE seen last; forgotten when states go
 };
