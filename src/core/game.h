@@ -30,6 +30,7 @@ class O_SPRITE;
 
 constexpr int OBJECT_SLOTS = 1024;
 constexpr int PROFILE_TIMERS = 12;
+constexpr int PROFILED_FUNCTIONS = 20;  // script functions listed in the profile report
 
 // Profiling timer indexes.
 enum PROFILE_TIMER {
@@ -142,6 +143,7 @@ class THE_GAME {
   void deinit();
   void clear();
   void write_profile_report(double total_seconds);
+  void write_function_profile();  // part of the report
   void write_instance_counts();
   double get_timer_seconds(int index) const { return timers[index] * seconds_per_tick(); }
   int get_timer_depth(int index) const { return cdepth[index]; }

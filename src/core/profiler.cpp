@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/utils.h"
@@ -24,6 +25,22 @@ void THE_GAME::write_profile_report(double total) {
   }
   double idle_share = total > 0.0 ? 100.0 * get_timer_seconds(TIMER_IDLE) / total : 0.0;
   log("Game ran at the cost of %d%%.", round_int(100.0 - idle_share));
+  write_function_profile();
+}
+
+// The costliest script functions by their own time (docs/log-and-profile.md).
+void THE_GAME::write_function_profile() {
+  std::vector<FUNCTION_COST> costs;
+  SCRIPTS::costliest(PROFILED_FUNCTIONS, &costs);
+  if (costs.empty()) return;
+  double lua = get_timer_seconds(TIMER_LUA);
+  log("Script functions by own time, costliest first:");
+  for (const FUNCTION_COST& c : costs) {
+    double mean_us = c.calls > 0 ? 1e6 * c.seconds / static_cast<double>(c.calls) : 0.0;
+    int share = lua > 0.0 ? trunc_int(100.0 * c.seconds / lua) : 0;
+    log("  Function %s: %lld calls, %.3f ms, %.3f us each (%d%% of LUA)", c.name.c_str(),
+        static_cast<long long>(c.calls), 1e3 * c.seconds, mean_us, share);
+  }
 }
 
 void THE_GAME::write_instance_counts() {
