@@ -197,10 +197,12 @@ bool push_or_fail(LUA_STATE* state, lua_State* L, int fn) {
 // the results. A failure is logged (fatal) and leaves nothing.
 bool run_protected(LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
   call_profile.enter(fn);
-  int status = lua_pcallk(L, narg, nres, 0, 0, nullptr);
+  int status = lua_pcallk(L, narg, nres, MESSAGE_HANDLER_INDEX, 0, nullptr);
   call_profile.leave();
   if (status == LUA_OK) return true;
-  log_engine_call_failure(L, function_name(fn).dotted.c_str(), state->get_name());
+  const char* func = function_name(fn).dotted.c_str();
+  log_engine_call_failure(L, func, state->get_name());
+  log_traceback(func, take_traceback());
   lua_pop(L, 1);
   return false;
 }
@@ -235,6 +237,7 @@ int resume_first(LUA_THREAD* thread, int narg, const char* lt_name) {
     lua_settop(co, 0);  // yielded values are ignored
   } else if (status != LUA_OK) {
     log_engine_call_failure(co, thread->get_fn_name(), lt_name);
+    log_traceback(thread->get_fn_name(), thread->traceback());
     thread->kill();
   }
   return status;
@@ -361,6 +364,7 @@ int fun_call(lua_State* L) {
   }
   if (status != LUA_OK) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
+    log_traceback(func, thread->traceback());
     thread->kill();
     return 0;
   }

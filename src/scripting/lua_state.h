@@ -24,6 +24,7 @@ class LUA_THREAD {
   const char* get_fn_name() const;
   void set_fn_name(const char* str);
   int get_fn() const { return m_fn; }  // handle of the function the coroutine started with
+  std::string traceback() const;       // of the coroutine, where it failed
   void set_fn(int fn) { m_fn = fn; }
 
  private:
@@ -35,6 +36,16 @@ class LUA_THREAD {
   bool broken = false;
   int ttl = 0;  // yields left; 0 means no limit
 };
+
+// The message handler of the engine's protected calls sits at the bottom of each state's
+// main stack for the state's whole life: a call names it by index, pushing nothing.
+constexpr int MESSAGE_HANDLER_INDEX = 1;
+
+// After a failed protected call: the traceback the message handler took, once.
+std::string take_traceback();
+// Logs (flagged) the traceback of a failure in function `func` (a coroutine's starting
+// function for a coroutine), after the failure's own line.
+void log_traceback(const char* func, const std::string& traceback);
 
 // One interpreter with every engine function registered as a global.
 class LUA_STATE {

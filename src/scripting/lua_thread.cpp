@@ -48,7 +48,10 @@ bool LUA_THREAD::step() {
     if (ttl > 0 && --ttl == 0) broken = true;
     return true;
   }
-  if (status != LUA_OK) log_bug("Lua step error: %s", error_text(m_state));
+  if (status != LUA_OK) {
+    log_bug("Lua step error: %s", error_text(m_state));
+    log_traceback(get_fn_name(), traceback());
+  }
   broken = true;
   return false;
 }
@@ -59,4 +62,14 @@ const char* LUA_THREAD::get_fn_name() const {
 
 void LUA_THREAD::set_fn_name(const char* str) {
   m_fn = intern_function(str);
+}
+
+std::string LUA_THREAD::traceback() const {
+  lua_State* L = m_owner ? m_owner : m_state;
+  if (!L || !m_state) return "";
+  luaL_traceback(L, m_state, nullptr, 0);
+  const char* text = lua_tostring(L, -1);
+  std::string taken = text ? text : "";
+  lua_pop(L, 1);
+  return taken;
 }

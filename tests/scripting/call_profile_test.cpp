@@ -13,9 +13,9 @@ class CallProfileTest : public ScriptTest {
     ScriptTest::SetUp();
     load_main(R"(
       local function work(n) local s = 0 for i = 1, n do s = s + i end return s end
-      busy = { tick = function(id) work(200000) end }
+      busy = { tick = function(id) work(3000000) end }
       idle = { tick = function(id) end }
-      function walker() for i = 1, 3 do work(100000) coroutine.yield() end end)");
+      function walker() for i = 1, 3 do work(300000) coroutine.yield() end end)");
     game->register_event(make_instance("busy")->get_id(), "tick", "tick");
     game->register_event(make_instance("idle")->get_id(), "tick", "tick");
     for (int i = 0; i < 10; ++i) game->trigger("tick", nullptr);
