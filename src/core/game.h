@@ -13,6 +13,7 @@
 #include "core/id_index.h"
 #include "core/log.h"
 #include "core/name_index.h"
+#include "core/profile_clock.h"
 #include "objects/object.h"
 
 struct ALLEGRO_DISPLAY;
@@ -31,6 +32,7 @@ class O_SPRITE;
 
 constexpr int OBJECT_SLOTS = 1024;
 constexpr int PROFILE_TIMERS = 12;
+constexpr int PROFILED_FUNCTIONS = 20;  // script functions listed in the profile report
 
 // Profiling timer indexes.
 enum PROFILE_TIMER {
@@ -50,7 +52,9 @@ enum PROFILE_TIMER {
 
 class THE_GAME {
  public:
-  static THE_GAME* inst();  // created on first use; the entry point deletes it
+  static THE_GAME* inst() {  // created on first use; the entry point deletes it
+    return p_inst ? p_inst : create();
+  }
   static bool exists() { return p_inst != nullptr; }
   ~THE_GAME();
   THE_GAME(const THE_GAME&) = delete;
@@ -94,7 +98,10 @@ class THE_GAME {
   OBJECT* create_object(int type);
   void init_object(OBJECT* obj);
   void init_all();
-  OBJECT* find_object(int id);
+  OBJECT* find_object(int id) {  // the live object with this id, of any type, or none
+    OBJECT* o = id > 0 ? object_by_id.get(id) : nullptr;
+    return o && !o->is_broken() ? o : nullptr;
+  }
   OBJECT* find_object(int id, int type);
   OBJECT* find_object_varval(int type, const char* name, int value);
   OBJECT* find_object_varval(int type, const char* name, const char* value);
@@ -121,7 +128,20 @@ class THE_GAME {
   void run();
   void exit();
   void over();
-  void timer(int index);
+  void timer(int index) { timer(index, profile_ticks()); }
+  void timer(int index, PROFILE_TICKS now) {  // the same toggle with a clock reading in hand
+    if (index < 0 || index >= PROFILE_TIMERS) return;
+    if (clocks[index] == 0) {
+      clocks[index] = now;
+      cdepth[index] = 0;
+      ++running_timers;
+      return;
+    }
+    timers[index] += now - clocks[index];
+    clocks[index] = 0;
+    --running_timers;
+    cdepth[index] += running_timers;  // the others still running: this one's nesting depth
+  }
   void step();
   void draw();
   void load();
@@ -129,10 +149,11 @@ class THE_GAME {
   void deinit();
   void clear();
   void write_profile_report(double total_seconds);
+  void write_function_profile();  // part of the report
   void write_instance_counts();
-  double get_timer_seconds(int index) const { return timers[index]; }
+  double get_timer_seconds(int index) const { return timers[index] * seconds_per_tick(); }
   int get_timer_depth(int index) const { return cdepth[index]; }
-  bool is_timer_running(int index) const { return clocks[index] != 0.0; }
+  bool is_timer_running(int index) const { return clocks[index] != 0; }
 
   // --- loaders (loaders.cpp)
   O_IMAGE* load_gfx(const char* fn, const char* name);
@@ -157,6 +178,7 @@ class THE_GAME {
 
  private:
   THE_GAME();
+  static THE_GAME* create();
   void unlink(OBJECT* obj);
   void insert_live(OBJECT* obj);
   void tidy_resources();
@@ -191,8 +213,8 @@ class THE_GAME {
   int chain_count[OBJECT_TYPE_COUNT] = {};  // objects in the chains of each type
   int global_id = 0;
 
-  double clocks[PROFILE_TIMERS] = {};
-  double timers[PROFILE_TIMERS] = {};
+  PROFILE_TICKS clocks[PROFILE_TIMERS] = {};  // start readings; 0 while stopped
+  PROFILE_TICKS timers[PROFILE_TIMERS] = {};  // accumulated ticks
   int cdepth[PROFILE_TIMERS] = {};
   int running_timers = 0;  // how many clocks are non-zero
 

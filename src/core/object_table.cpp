@@ -82,12 +82,6 @@ OBJECT* THE_GAME::find_object(int id, int type) {
   return o && o->type == type ? o : nullptr;
 }
 
-OBJECT* THE_GAME::find_object(int id) {
-  if (id <= 0) return nullptr;
-  OBJECT* o = object_by_id.get(id);
-  return o && !o->broken ? o : nullptr;
-}
-
 OBJECT* THE_GAME::find_object_varval(int type, const char* name, int value) {
   if (!valid_type(type) || chain_count[type] == 0) return nullptr;
   timer(TIMER_FVV);

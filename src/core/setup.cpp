@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/game.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 static constexpr const char* FIXED_FONT = "data/fixed_font.tga";
 static constexpr const char* TEXT_FONT = "Ombrin.otf";
@@ -171,7 +171,7 @@ void THE_GAME::clear() {
     al_destroy_bitmap(screenbuf);
     screenbuf = nullptr;
   }
-  THE_SCRIBE::inst()->clear();
+  SCRIPTS::clear();
 }
 
 void THE_GAME::deinit() {
