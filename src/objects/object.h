@@ -79,6 +79,7 @@ class OBJECT {
   OBJECT* prev = nullptr;
   bool queued = false;    // in the table's deletion queue
   bool in_chain = false;  // in a chain of the table (not pending, not free)
+  bool dying = false;     // its "DESTROY" listeners are running
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".
