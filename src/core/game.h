@@ -108,6 +108,9 @@ class THE_GAME {
   void sort_event_listeners(const char* name);
 
   // --- sprites (sprites.cpp)
+  // More frames than this in one call cannot be meant (a count of math.huge saturates to
+  // 2^31 - 1): such a call is refused with a log line.
+  static constexpr int MAX_SPRITE_FRAMES = 65536;
   O_SPRITE* register_sprite(const char* name, const char* group, const char* image, int x, int y,
                             int w, int h, int count, bool flip, double scale);
 

@@ -1,5 +1,7 @@
 // A script state: one interpreter into which script files (held as file objects) are
 // compiled and run, and the list of its coroutines.
+#include <new>
+
 #include "core/error_code.h"
 #include "core/game.h"
 #include "objects/file.h"
@@ -20,12 +22,24 @@ LUA_STATE::~LUA_STATE() {
   --debug_count_lua_state;
 }
 
+// Runs the engine function named by the upvalue. An allocation failure inside it becomes
+// the script error "not enough memory": a C++ exception must never unwind through Lua.
+static int guarded_function(lua_State* L) {
+  const fun_type& f = fun_table[lua_tointeger(L, lua_upvalueindex(1))];
+  try {
+    return f.function(L);
+  } catch (const std::bad_alloc&) {
+  }
+  return luaL_error(L, "not enough memory in %s", f.name);
+}
+
 void LUA_STATE::create_interpreter() {
   lua = luaL_newstate();
   if (!lua) return;
   luaL_openlibs(lua);
   for (const fun_type* f = fun_table; f->name; ++f) {
-    lua_pushcclosure(lua, f->function, 0);
+    lua_pushinteger(lua, f - fun_table);
+    lua_pushcclosure(lua, guarded_function, 1);
     lua_setglobal(lua, f->name);
   }
 }
