@@ -148,7 +148,7 @@ O_IMAGE* THE_GAME::load_gfx(const char* fn, const char* name) {
     return nullptr;
   }
   if (result == READ_RESULT::NO_MEMORY) log("Unable to load %s!", path.c_str());
-  image->set_png(data.bytes, data.size);
+  image->set_png(data.bytes, data.size, path.c_str());
   image->set("name", name);
   init_object(image);
   return image;

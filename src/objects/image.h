@@ -1,8 +1,10 @@
 // An image held as PNG bytes and decoded into a display bitmap on demand. The bitmap is
-// dropped after 600 steps without use; the bytes stay to decode it again.
+// dropped after 600 steps without use; the bytes stay to decode it again. Bytes that
+// fail to decode are reported once and not decoded again until new bytes are set.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "objects/object.h"
 
@@ -20,9 +22,11 @@ class O_IMAGE : public OBJECT {
   void clear() override;
   void update() override;
 
-  ALLEGRO_BITMAP* get_bmp();                         // decodes when needed; resets the idle timer
-  void set_png(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes
+  ALLEGRO_BITMAP* get_bmp();  // decodes when needed; resets the idle timer
+  // Takes al_malloc'ed bytes; `source` names them in the log (the file they came from).
+  void set_png(unsigned char* bytes, int64_t size, const char* source = "");
   bool has_bmp() const { return bmp != nullptr; }
+  bool has_failed() const { return failed; }
   int64_t get_png_size() const { return png_size; }
   int get_timer() const { return timer; }
 
@@ -31,4 +35,6 @@ class O_IMAGE : public OBJECT {
   unsigned char* png = nullptr;   // owned, al_malloc
   int64_t png_size = 0;
   int timer = 0;
+  bool failed = false;  // the bytes did not decode
+  std::string source;
 };
