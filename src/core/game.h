@@ -78,6 +78,7 @@ class THE_GAME {
   ALLEGRO_BITMAP* get_screenbuf() const { return screenbuf; }
   ALLEGRO_VOICE* get_voice() const { return voice; }
   ALLEGRO_MIXER* get_mixer() const { return mixer; }
+  void renew_mixer();  // a fresh mixer on the voice; the old one's instances are unattached
   bool is_running() const { return running; }
   bool is_broken() const { return broken; }
   void set_global();

@@ -172,7 +172,7 @@ O_AUDIO* THE_GAME::load_sfx(const char* fn, const char* name) {
     audio->set_sample(decode_wav(data.bytes, data.size));
     if (data.bytes) al_free(data.bytes);
   } else {
-    audio->set_file(data.bytes, data.size);
+    audio->set_file(data.bytes, data.size, path.c_str());
   }
   if (!audio->has_file() && !audio->has_sample()) log("Unable to load %s!", path.c_str());
   audio->set("name", name);
