@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/id_index.h"
@@ -137,6 +138,7 @@ class THE_GAME {
   O_AUDIO* load_sfx(const char* fn, const char* name);
   O_FILE* load_file(const char* fn, const char* name);
   ALLEGRO_FONT* load_font(const char* fn, int size, int flags);
+  void unload_font(ALLEGRO_FONT* loaded);  // a font of load_font, and its bytes
 
   // --- prototypes and instances (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
@@ -185,7 +187,7 @@ class THE_GAME {
   int cdepth[PROFILE_TIMERS] = {};
   int running_timers = 0;  // how many clocks are non-zero
 
-  std::vector<void*> font_buffers;  // bytes that memory-file fonts read from
+  std::vector<std::pair<ALLEGRO_FONT*, void*>> font_buffers;  // bytes each font reads from
 };
 
 // The entry point: start-up, run and shutdown. Always returns 0.

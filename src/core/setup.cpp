@@ -218,7 +218,7 @@ void THE_GAME::deinit() {
   if (font_fixed) al_destroy_font(font_fixed);
   font_fixed = nullptr;
   font = nullptr;
-  for (void* bytes : font_buffers) al_free(bytes);  // only now no font reads them
+  for (auto& [font, bytes] : font_buffers) al_free(bytes);  // only now no font reads them
   font_buffers.clear();
 
   if (!no_sound) {
