@@ -53,7 +53,9 @@ std::string zip_in_memory(const std::vector<std::pair<std::string, std::string>>
                    static_cast<int64_t>(data.size()));
     }
     zip_source_t* entry = zip_source_buffer(zip, data.data(), data.size(), 0);
-    if (!entry || zip_file_add(zip, name.c_str(), entry, ZIP_FL_OVERWRITE) < 0) std::abort();
+    zip_int64_t index = entry ? zip_file_add(zip, name.c_str(), entry, ZIP_FL_OVERWRITE) : -1;
+    if (index < 0) std::abort();
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);  // faster
   }
   if (zip_close(zip) < 0) std::abort();
   std::string out;
