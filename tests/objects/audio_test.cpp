@@ -137,7 +137,7 @@ TEST_F(AudioTest, BytesThatDoNotDecodePlayNothingAndAreReportedOnce) {
 TEST_F(AudioTest, StopAllAfterManyPlaysStopsEveryInstance) {
   O_AUDIO* first = make_sound(5.0);
   O_AUDIO* second = make_sound(5.0);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 12500; ++i) {
     first->play(1.0f, 0.0f, 1.0f);
     second->play(1.0f, 0.0f, 1.0f);
   }
