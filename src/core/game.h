@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,9 @@ class THE_GAME {
   void renew_mixer();  // a fresh mixer on the voice; the old one's instances are unattached
   bool is_running() const { return running; }
   bool is_broken() const { return broken; }
+  // Set-up's failure message; empty while the game started (or has not tried yet).
+  const std::string& get_start_failure() const { return start_failure; }
+  void set_start_failure(const char* message) { start_failure = message ? message : ""; }
   void set_global();
   OBJECT* get_global_obj();
   int get_global_id() const { return global_id; }
@@ -139,6 +143,7 @@ class THE_GAME {
   O_FILE* load_file(const char* fn, const char* name);
   ALLEGRO_FONT* load_font(const char* fn, int size, int flags);
   void unload_font(ALLEGRO_FONT* loaded);  // a font of load_font, and its bytes
+  bool reread(OBJECT* obj);                // a file, image or sound read again from the data
 
   // --- prototypes and instances (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
@@ -147,6 +152,12 @@ class THE_GAME {
   // --- scripts (prototypes.cpp) and the room dump (room_dump.cpp)
   void reload_scripts();
   void dump_room();
+
+  // --- saved games (save_state_table.cpp)
+  OBJECT* create_object_with_id(int type, int id);  // live at once; none if the id is taken
+  void discard_object(OBJECT* obj);  // destroyed without "DESTROY": replaced by a save
+  void defer_load(std::function<void()> restore);  // runs at the end of the frame
+  void finish_frame();                             // runs a deferred load, if any
 
  private:
   THE_GAME();
@@ -171,6 +182,7 @@ class THE_GAME {
   int screen_height = 480;
   bool broken = false;
   bool loaded = false;
+  std::string start_failure;
   FILE* log_file = nullptr;
   std::vector<char> log_buffer;
 
@@ -188,7 +200,11 @@ class THE_GAME {
   int running_timers = 0;  // how many clocks are non-zero
 
   std::vector<std::pair<ALLEGRO_FONT*, void*>> font_buffers;  // bytes each font reads from
+
+  // A checked save waiting for the end of the frame.
+  std::function<void()> deferred_load;
 };
 
-// The entry point: start-up, run and shutdown. Always returns 0.
+// The entry point: start-up, run and shutdown. Returns the process's exit status: 0, or
+// 1 when the game could not start or ended on a fatal error.
 int game_main(int argc, char** argv);

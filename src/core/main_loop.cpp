@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/dev_tools.h"
 #include "core/error_code.h"
 #include "core/game.h"
 #include "core/utils.h"
@@ -29,6 +30,7 @@ struct LOOP {
   double run_start = 0.0;  // start of the measured run (renewed after loading)
   bool redraw = false;
   bool leave = false;
+  DEV_TOOLS tools;
 };
 
 void trigger_with(THE_GAME* game, const char* event, const char* name, const char* value) {
@@ -55,6 +57,7 @@ void on_key(THE_GAME* game, LOOP* loop, int keycode, bool down) {
   const char* event = down ? "KEYBOARD_KEY_PRESSED" : "KEYBOARD_KEY_RELEASED";
   trigger_with(game, event, "key", al_keycode_to_name(keycode));
   if (keycode > 0 && keycode < ALLEGRO_KEY_MAX) loop->held[keycode] = down;
+  if (down) loop->tools.on_key_down(keycode);
   if (keycode == ALLEGRO_KEY_ESCAPE) {
     if (down) {
       loop->escape_time = al_get_time();
@@ -99,6 +102,7 @@ void on_timer_tick(THE_GAME* game, LOOP* loop, bool loaded) {
     return;
   }
   game->load();
+  game->flush_log();
   al_flush_event_queue(loop->queue);
   loop->run_start = al_get_time();
 }
@@ -168,12 +172,16 @@ void do_frame(THE_GAME* game, LOOP* loop) {
     if (loop->held[ALLEGRO_KEY_F12]) game->write_instance_counts();
     move_debug_camera(global, loop->held, game->get_screen_width(), game->get_screen_height());
   }
+  loop->tools.reload_changes(game);
   game->step();
   game->timer(TIMER_STEP);
   game->draw();
+  loop->tools.after_draw(game, al_get_time() - now);
   game->timer(TIMER_FLIP);
   al_flip_display();
   game->timer(TIMER_FLIP);
+  game->finish_frame();  // a load_game of this frame
+  game->flush_log();  // a crash loses at most this frame's lines; tail -f follows the game
   loop->last_frame = now;
   loop->redraw = false;
 }
@@ -246,6 +254,8 @@ void THE_GAME::run() {
   al_clear_to_color(al_map_rgb(0, 0, 0));
   al_flip_display();
   al_start_timer(atimer);
+  loop.tools.start(this);
+  flush_log();
 
   loop.queue = event_queue;
   loop.last_frame = al_get_time();

@@ -68,12 +68,12 @@ void O_AUDIO::set_sample(ALLEGRO_SAMPLE* decoded) {
   sample = decoded;
 }
 
-void O_AUDIO::set_file(unsigned char* bytes, int64_t size, const char* from) {
+void O_AUDIO::set_file(unsigned char* bytes, int64_t size) {
+  set_sample(nullptr);  // a sample decoded from the old bytes, and its instances
   if (file) al_free(file);
   file = bytes;
   file_size = bytes ? size : 0;
   failed = false;
-  source = from ? from : "";
 }
 
 ALLEGRO_SAMPLE* O_AUDIO::get_sample() {

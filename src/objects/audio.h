@@ -28,9 +28,11 @@ class O_AUDIO : public OBJECT {
   bool is_playing() const;
   void tidy();  // drops finished instances
 
-  void set_sample(ALLEGRO_SAMPLE* decoded);  // takes ownership
-  // Takes al_malloc'ed bytes; `source` names them in the log (the file they came from).
-  void set_file(unsigned char* bytes, int64_t size, const char* source = "");
+  void set_sample(ALLEGRO_SAMPLE* decoded);           // takes ownership
+  void set_file(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes; drops the sample
+  // The data path it was read from, for reading it again when the file changes.
+  const std::string& get_source() const { return source; }
+  void set_source(const std::string& path) { source = path; }
   void set_file_type(const char* type) { file_type = type ? type : ""; }
   const char* get_file_type() const { return file_type.c_str(); }
   bool has_sample() const { return sample != nullptr; }

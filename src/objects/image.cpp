@@ -78,12 +78,13 @@ void O_IMAGE::clear() {
   source.clear();
 }
 
-void O_IMAGE::set_png(unsigned char* bytes, int64_t size, const char* from) {
+void O_IMAGE::set_png(unsigned char* bytes, int64_t size) {
+  if (bmp) al_destroy_bitmap(bmp);  // decoded from the old bytes
+  bmp = nullptr;
   if (png) al_free(png);
   png = bytes;
   png_size = bytes ? size : 0;
   failed = false;
-  source = from ? from : "";
 }
 
 ALLEGRO_BITMAP* O_IMAGE::get_bmp() {

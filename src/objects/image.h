@@ -22,9 +22,11 @@ class O_IMAGE : public OBJECT {
   void clear() override;
   void update() override;
 
-  ALLEGRO_BITMAP* get_bmp();  // decodes when needed; resets the idle timer
-  // Takes al_malloc'ed bytes; `source` names them in the log (the file they came from).
-  void set_png(unsigned char* bytes, int64_t size, const char* source = "");
+  ALLEGRO_BITMAP* get_bmp();                         // decodes when needed; resets the idle timer
+  void set_png(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes; drops the bitmap
+  // The data path it was read from, for reading it again when the file changes.
+  const std::string& get_source() const { return source; }
+  void set_source(const std::string& path) { source = path; }
   bool has_bmp() const { return bmp != nullptr; }
   bool has_failed() const { return failed; }
   int64_t get_png_size() const { return png_size; }

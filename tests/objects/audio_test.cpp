@@ -120,7 +120,8 @@ TEST_F(AudioTest, BytesThatDoNotDecodePlayNothingAndAreReportedOnce) {
     LogReader since;
     O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
     sound->set_file_type(c.type);
-    sound->set_file(al_copy(c.bytes), static_cast<int64_t>(c.bytes.size()), "data/sfx/bad");
+    sound->set_file(al_copy(c.bytes), static_cast<int64_t>(c.bytes.size()));
+    sound->set_source("data/sfx/bad");
     sound->set("name", "bad");
     game->init_object(sound);
     for (int i = 0; i < 50; ++i) sound->play(1.0f, 0.0f, 1.0f);

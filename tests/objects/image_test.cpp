@@ -9,7 +9,8 @@ class ImageTest : public ResourceTest {
  protected:
   O_IMAGE* make_image(const std::string& png) {
     O_IMAGE* image = game->create_object(T_IMAGE)->to_image();
-    image->set_png(al_copy(png), static_cast<int64_t>(png.size()), "data/gfx/picture.png");
+    image->set_png(al_copy(png), static_cast<int64_t>(png.size()));
+    image->set_source("data/gfx/picture.png");
     image->set("name", "picture");
     game->init_object(image);
     return image;
@@ -93,7 +94,7 @@ TEST_F(ImageTest, BytesThatDoNotDecodeAreReportedOnceAndNotDecodedAgain) {
     std::vector<std::string> lines = since.new_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(flagged, 0), 0u) << lines[0];
-    image->set_png(al_copy(good), static_cast<int64_t>(good.size()), "data/gfx/picture.png");
+    image->set_png(al_copy(good), static_cast<int64_t>(good.size()));
     EXPECT_NE(image->get_bmp(), nullptr);  // new bytes are decoded again
   }
   EXPECT_TRUE(log->has_line("### BUG ### Image data/gfx/picture.png (picture) cannot be decoded: " +
