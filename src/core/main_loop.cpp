@@ -11,6 +11,7 @@
 #include "core/error_code.h"
 #include "core/game.h"
 #include "core/utils.h"
+#include "render/renderer.h"
 #include "scripting/scribe.h"
 
 namespace {
@@ -64,8 +65,8 @@ void on_key(THE_GAME* game, LOOP* loop, int keycode, bool down) {
     } else {
       // A release whose press was never seen (the key went down before the window had
       // the focus) is no hold at all.
-      loop->leave = loop->escape_time > 0.0 &&
-                    al_get_time() - loop->escape_time > ESCAPE_HOLD_SECONDS;
+      loop->leave =
+          loop->escape_time > 0.0 && al_get_time() - loop->escape_time > ESCAPE_HOLD_SECONDS;
       loop->escape_time = 0.0;
     }
   }
@@ -178,21 +179,12 @@ void do_frame(THE_GAME* game, LOOP* loop) {
   game->draw();
   loop->tools.after_draw(game, al_get_time() - now);
   game->timer(TIMER_FLIP);
-  al_flip_display();
+  render::flip();
   game->timer(TIMER_FLIP);
   game->finish_frame();  // a load_game of this frame
   game->flush_log();  // a crash loses at most this frame's lines; tail -f follows the game
   loop->last_frame = now;
   loop->redraw = false;
-}
-
-void blit_screen_buffer(ALLEGRO_DISPLAY* display, ALLEGRO_BITMAP* buffer) {
-  al_set_target_backbuffer(display);
-  double w = al_get_bitmap_width(buffer);
-  double h = al_get_bitmap_height(buffer);
-  LETTERBOX box = letterbox(al_get_display_width(display), al_get_display_height(display), w, h);
-  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);  // stays: the next frame clears
-  al_draw_scaled_bitmap(buffer, 0, 0, w, h, box.left, box.top, box.width, box.height, 0);
 }
 
 }  // namespace
@@ -250,9 +242,7 @@ void THE_GAME::run() {
     deinit();  // set-up failed: no report
     return;
   }
-  al_set_target_backbuffer(display);
-  al_clear_to_color(al_map_rgb(0, 0, 0));
-  al_flip_display();
+  render::clear_display(display);
   al_start_timer(atimer);
   loop.tools.start(this);
   flush_log();
@@ -277,6 +267,7 @@ void THE_GAME::run() {
   }
 
   write_profile_report(al_get_time() - loop.run_start);
+  render::flush();  // nothing held may outlive the bitmaps deinit destroys
   deinit();
   write_instance_counts();
 }
@@ -312,11 +303,7 @@ void THE_GAME::step() {
 
 void THE_GAME::draw() {
   timer(TIMER_FINAL_DRAW);
-  ALLEGRO_BITMAP* target = screenbuf ? screenbuf : display ? al_get_backbuffer(display) : nullptr;
-  if (target) {
-    al_set_target_bitmap(target);
-    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
-  }
+  render::begin_frame();
   timer(TIMER_FINAL_DRAW);
   sort_event_listeners("DRAW");
   trigger("DRAW", nullptr);
@@ -326,7 +313,7 @@ void THE_GAME::draw() {
   timer(TIMER_REDRAW);
   if (screenbuf && display) {
     timer(TIMER_FINAL_DRAW);
-    blit_screen_buffer(display, screenbuf);
+    render::end_frame();
     timer(TIMER_FINAL_DRAW);
   }
 }

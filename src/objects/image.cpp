@@ -44,6 +44,12 @@ static ALLEGRO_BITMAP* halve_bitmap(ALLEGRO_BITMAP* full) {
   return half;
 }
 
+void (*O_IMAGE::before_bitmap_change)() = nullptr;
+
+static void announce_bitmap_change() {
+  if (O_IMAGE::before_bitmap_change) O_IMAGE::before_bitmap_change();
+}
+
 // The largest side the display can hold as a texture; without a display, a fixed limit.
 static int max_bitmap_side() {
   ALLEGRO_DISPLAY* display = THE_GAME::inst()->get_display();
@@ -68,7 +74,10 @@ bool O_IMAGE::destroy() {
 void O_IMAGE::clear() {
   OBJECT::clear();
   type = T_IMAGE;
-  if (bmp) al_destroy_bitmap(bmp);
+  if (bmp) {
+    announce_bitmap_change();
+    al_destroy_bitmap(bmp);
+  }
   bmp = nullptr;
   if (png) al_free(png);
   png = nullptr;
@@ -90,6 +99,7 @@ void O_IMAGE::set_png(unsigned char* bytes, int64_t size) {
 ALLEGRO_BITMAP* O_IMAGE::get_bmp() {
   timer = 0;
   if (bmp || !png || failed) return bmp;
+  announce_bitmap_change();
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_LOADING);
   al_set_new_bitmap_flags(global_flag("safe_gfx") ? 0 : ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
@@ -108,6 +118,7 @@ void O_IMAGE::update() {
   if (timer < IDLE_STEPS) {
     ++timer;
   } else if (bmp) {
+    announce_bitmap_change();
     al_destroy_bitmap(bmp);
     bmp = nullptr;
   }
