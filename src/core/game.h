@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/id_index.h"
@@ -84,6 +85,7 @@ class THE_GAME {
   ALLEGRO_BITMAP* get_screenbuf() const { return screenbuf; }
   ALLEGRO_VOICE* get_voice() const { return voice; }
   ALLEGRO_MIXER* get_mixer() const { return mixer; }
+  void renew_mixer();  // a fresh mixer on the voice; the old one's instances are unattached
   bool is_running() const { return running; }
   bool is_broken() const { return broken; }
   // Set-up's failure message; empty while the game started (or has not tried yet).
@@ -121,6 +123,9 @@ class THE_GAME {
   void sort_event_listeners(const char* name);
 
   // --- sprites (sprites.cpp)
+  // More frames than this in one call cannot be meant (a count of math.huge saturates to
+  // 2^31 - 1): such a call is refused with a log line.
+  static constexpr int MAX_SPRITE_FRAMES = 65536;
   O_SPRITE* register_sprite(const char* name, const char* group, const char* image, int x, int y,
                             int w, int h, int count, bool flip, double scale);
 
@@ -160,7 +165,8 @@ class THE_GAME {
   O_AUDIO* load_sfx(const char* fn, const char* name);
   O_FILE* load_file(const char* fn, const char* name);
   ALLEGRO_FONT* load_font(const char* fn, int size, int flags);
-  bool reread(OBJECT* obj);  // a file, image or sound read again from the data
+  void unload_font(ALLEGRO_FONT* loaded);  // a font of load_font, and its bytes
+  bool reread(OBJECT* obj);                // a file, image or sound read again from the data
 
   // --- prototypes and instances (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
@@ -218,7 +224,7 @@ class THE_GAME {
   int cdepth[PROFILE_TIMERS] = {};
   int running_timers = 0;  // how many clocks are non-zero
 
-  std::vector<void*> font_buffers;  // bytes that memory-file fonts read from
+  std::vector<std::pair<ALLEGRO_FONT*, void*>> font_buffers;  // bytes each font reads from
 
   // A checked save waiting for the end of the frame.
   std::function<void()> deferred_load;

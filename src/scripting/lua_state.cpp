@@ -1,6 +1,7 @@
 // A script state: one interpreter into which script files (held as file objects) are
 // compiled and run, and the list of its coroutines.
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/error_code.h"
@@ -52,13 +53,25 @@ void log_traceback(const char* func, const std::string& traceback) {
   if (!traceback.empty()) log_bug("in `%s', %s", func ? func : "", traceback.c_str());
 }
 
+// Runs the engine function named by the upvalue. An allocation failure inside it becomes
+// the script error "not enough memory": a C++ exception must never unwind through Lua.
+static int guarded_function(lua_State* L) {
+  const fun_type& f = fun_table[lua_tointeger(L, lua_upvalueindex(1))];
+  try {
+    return f.function(L);
+  } catch (const std::bad_alloc&) {
+  }
+  return luaL_error(L, "not enough memory in %s", f.name);
+}
+
 void LUA_STATE::create_interpreter() {
   lua = luaL_newstate();
   if (!lua) return;
   lua_pushcfunction(lua, message_handler);  // at MESSAGE_HANDLER_INDEX for good
   luaL_openlibs(lua);
   for (const fun_type* f = fun_table; f->name; ++f) {
-    lua_pushcclosure(lua, f->function, 0);
+    lua_pushinteger(lua, f - fun_table);
+    lua_pushcclosure(lua, guarded_function, 1);
     lua_setglobal(lua, f->name);
   }
 }
