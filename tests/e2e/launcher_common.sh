@@ -76,14 +76,24 @@ run_launcher() {
 
 # Starts the launcher and waits for its window; sets WID, WX, WY.
 start_launcher() {
-  (cd "$SCRATCH" && exec "${LAUNCHER_RUN[@]}") &
-  LAUNCHER_PID=$!
   WID=""
   launcher_window() {
     WID="$(xdotool search --onlyvisible --name '^launcher$' 2>/dev/null | head -1 || true)"
     [ -n "$WID" ]
   }
-  e2e_wait_until "$E2E_PATIENCE" launcher_window || fail "the launcher's window did not appear"
+  # Shown, or ended: on a loaded machine X now and then refuses the connection made at
+  # start, and the launcher ends at once; it is started again then.
+  launcher_shown_or_ended() { launcher_window || ! kill -0 "$LAUNCHER_PID" 2>/dev/null; }
+  local try
+  for try in 1 2 3; do
+    (cd "$SCRATCH" && exec "${LAUNCHER_RUN[@]}") &
+    LAUNCHER_PID=$!
+    e2e_wait_until "$E2E_PATIENCE" launcher_shown_or_ended || break
+    [ -n "$WID" ] && break
+    wait "$LAUNCHER_PID" 2>/dev/null
+    echo "note: the launcher ended before showing its window; starting it again" >&2
+  done
+  [ -n "$WID" ] || fail "the launcher's window did not appear"
   sleep 1  # the first frames
   window_position
 }
