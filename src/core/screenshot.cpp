@@ -34,6 +34,8 @@ bool save_screenshot(ALLEGRO_BITMAP* picture, const char* path) {
                              ALLEGRO_STATE_NEW_BITMAP_PARAMETERS |
                              ALLEGRO_STATE_NEW_FILE_INTERFACE);
   al_set_standard_file_interface();  // a real file beside log.txt, not one in the game's data
+  // Fast compression: a headless test takes many screenshots, and size hardly matters.
+  al_set_config_value(al_get_system_config(), "image", "png_compression_level", "1");
   ALLEGRO_BITMAP* copy = opaque_copy(picture);
   bool saved = copy && al_save_bitmap(path, copy);
   al_restore_state(&state);  // the target, blender, bitmap flags and file access the game had
