@@ -5,7 +5,7 @@ source "${E2E_DIR}/lib.sh"
 e2e_setup
 e2e_start_xvfb
 
-for words in "no_datafile windowed" "windowed" "no_datafile"; do
+for words in "no_datafile windowed" "windowed" "no_datafile" "headless"; do
   rm -f "$SCRATCH/log.txt"
   # shellcheck disable=SC2086
   e2e_run_game 30 $words
