@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/key_names.h"
+
 namespace {
 
 bool read_text(const std::string& path, std::string* text) {
@@ -52,6 +54,11 @@ const INPUT_LINE* INPUT_TAPE::next(int frame) {
 void INPUT_TAPE::record(const INPUT_LINE& line) {
   if (!record_file) return;
   std::string text = format_input_line(line);
+  bool key = line.kind == INPUT_KEY_DOWN || line.kind == INPUT_KEY_UP;
+  if (key && key_code_of(line.text.c_str()) == 0) {
+    // A media or vendor key has no fixed name to replay by: kept in sight, left out.
+    text = "# " + text + "   (a key replays cannot name)";
+  }
   std::fputs(text.c_str(), record_file);
   std::fputc('\n', record_file);
   std::fflush(record_file);  // a crash keeps the session up to here

@@ -126,8 +126,8 @@ void on_mouse_move(THE_GAME* game, LOOP* loop, const ALLEGRO_MOUSE_EVENT& mouse)
 
 void on_replayed_mouse_move(THE_GAME* game, LOOP* loop, const INPUT_LINE& line) {
   game->timer(TIMER_STEP);
-  if (OBJECT* global = game->get_global_obj())
-    set_mouse(game, loop, global, line.x, line.y, line.z);
+  OBJECT* global = game->get_global_obj();
+  if (global) set_mouse(game, loop, global, line.x, line.y, line.z);
   game->timer(TIMER_STEP);
 }
 
