@@ -119,6 +119,7 @@ void play_demo(benchmark::State& state, const std::vector<std::string>& mode) {
   state.counters["fps_wall"] = fps;
   state.counters["x_real_time"] = fps / REAL_TIME_FPS;
   state.counters["cpu_s"] = cpu / runs;
+  state.counters["fps_cpu"] = frames * runs / cpu;  // what a machine to itself would reach
 }
 
 void BM_DemoPlaythroughHeadless(benchmark::State& state) {
