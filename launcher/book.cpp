@@ -10,6 +10,7 @@ constexpr int kFlagsX = 427, kFlagsY = 355, kFlagStep = 35, kFlagW = 28, kFlagH 
 constexpr int kArrowY = 42;
 constexpr int kRowsCentreY = 200;
 constexpr int kHelpBaseY = 373;
+constexpr int kStartErrorY = 262;  // below the two entries, above the flags
 constexpr int kMenuFontSize = 24, kHelpFontSize = 14;
 }  // namespace
 
@@ -122,6 +123,19 @@ void Tbook::drawMAINMENU() {
     }
     painter_->drawImage(*flags, language, float(x), float(kFlagsY));
   }
+  if (!startError.empty()) drawStartError();
+}
+
+void Tbook::drawStartError() {
+  painter_->setColor(0, 0, 0, alpha(255));
+  painter_->setFont(font2.get());
+  TextMeasure measure = [this](const std::string& text) { return painter_->textWidth(text); };
+  int y = kStartErrorY;
+  for (const std::string& line : wrapText(blanksToUnderscores(startError), kTipWidth, measure)) {
+    painter_->drawText(line, float(kPageCentreX - painter_->textWidth(line) / 2), float(y));
+    y += font2Height;
+  }
+  painter_->setFont(font.get());
 }
 
 void Tbook::drawSETINGS() {

@@ -34,7 +34,9 @@ class Tbook {
   void drawRIGHT();
   void drawMAINMENU();
   void drawSETINGS();
-  void start();  // saves a changed configuration, starts the game, ends the launcher
+  // Saves a changed configuration and starts the game; ends the launcher once it started,
+  // else keeps the book open with the reason in startError.
+  void start();
   bool loadCnf(const std::string& path);
   bool saveCnf(const std::string& path) const;
 
@@ -60,6 +62,7 @@ class Tbook {
   int lockmouse = 0;
 
   int ended = 0;                             // 1 once the launcher should end
+  std::string startError;                    // why the game did not start, shown on the page
   std::function<void(int, int)> moveWindow;  // moves the window by (dx, dy)
 
  private:
@@ -69,6 +72,7 @@ class Tbook {
   int alpha(float factor) const { return int(alpha1 * factor); }
   bool released(int x, int y, int w, int h) const;
   bool pointerIn(int x, int y, int w, int h) const;
+  void drawStartError();
 
   Painter* painter_;
   Tcursor* cursor_;

@@ -6,6 +6,7 @@
 #include "book.h"
 #include "command_line.h"
 #include "platform/process.h"
+#include "platform/replace_file.h"
 
 namespace {
 const std::string kExePrefix = "exe: ";
@@ -82,7 +83,7 @@ bool Tbook::saveCnf(const std::string& path) const {
   if (!file) return false;
   bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!written || !replaceFile(temporary, path)) {
     std::remove(temporary.c_str());
     return false;
   }
@@ -92,6 +93,6 @@ bool Tbook::saveCnf(const std::string& path) const {
 void Tbook::start() {
   std::string arguments = buildArgumentText(optionList, LANG);
   if (countChanges(optionList, LANG, LANGonLoad) > 0) saveCnf(cfgPath_);
-  startDetached(commandArguments(EXENAME, arguments));
-  ended = 1;
+  startError = startDetached(commandArguments(EXENAME, arguments));
+  if (startError.empty()) ended = 1;  // otherwise the book stays open and says why
 }

@@ -6,12 +6,16 @@
 
 #include "book.h"
 #include "mouse.h"
-#include "platform/gl_painter.h"
 #include "platform/image.h"
 #include "platform/window.h"
 #include "window_region.h"
 
 namespace {
+#ifdef _WIN32
+const char kFolderSeparators[] = "/\\";
+#else
+const char kFolderSeparators[] = "/";
+#endif
 constexpr int kFrameMilliseconds = 33;
 constexpr int kSleepMilliseconds = 29;
 
@@ -19,7 +23,7 @@ constexpr int kSleepMilliseconds = 29;
 // configuration file.
 std::string programName(const char* argv0) {
   std::string name = argv0 ? argv0 : "launcher";
-  size_t slash = name.find_last_of('/');
+  size_t slash = name.find_last_of(kFolderSeparators);
   if (slash != std::string::npos) name.erase(0, slash + 1);
   size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
@@ -44,18 +48,17 @@ void paceFrame(LauncherWindow& window, int32_t t0) {
   }
 }
 
-void runMenu(LauncherWindow& window, GlPainter& painter, Tcursor& cursor, Tbook& book) {
+void runMenu(LauncherWindow& window, Tcursor& cursor, Tbook& book) {
   for (;;) {
     window.pollEvents();
     if (window.escHit()) return;
     int32_t t0 = window.millis();
-    painter.blending();
+    window.beginFrame();
     cursor.update();
     book.drawMAIN();
     if (book.ended) return;
     cursor.draw(1.0f, 255, 255, 255, 255);
     window.present();
-    painter.clear();
     paceFrame(window, t0);
   }
 }
@@ -70,15 +73,14 @@ int main(int argc, char** argv) {
       LauncherWindow::Open(name, *bookPicture, windowRegion(*bookPicture), icon.get());
   if (!window) return 0;
 
-  GlPainter painter(bookPicture->w, bookPicture->h);
+  Painter& painter = window->painter();
   std::unique_ptr<Tcursor> cursor = Tcursor::Create(*window, painter);
   if (!cursor) return 0;
   std::unique_ptr<Tbook> book = Tbook::Create(painter, *cursor, name + ".cfg");
   if (!book) return 0;
   book->moveWindow = [&window](int dx, int dy) { window->moveBy(dx, dy); };
-  painter.clear();
   painter.setColor(255, 255, 255, 255);
 
-  runMenu(*window, painter, *cursor, *book);
+  runMenu(*window, *cursor, *book);
   return 0;
 }

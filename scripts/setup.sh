@@ -12,17 +12,31 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   sox librsvg2-bin fonts-dejavu-core fonts-texgyre
   alsa-utils libasound2-plugins
+  libstb-dev
 )
+# The Windows launcher's cross compiler and Wine to test it under; scripts/test skips the
+# Windows tests with a message when these cannot be installed.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_of() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(missing_of "${PACKAGES[@]}")
+mapfile -t missing_windows < <(missing_of "${WINDOWS_PACKAGES[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_windows[@]} -eq 0 ] && exit 0
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_windows[@]} -gt 0 ]; then
+  echo "Installing: ${missing_windows[*]}"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing_windows[@]}" ||
+    echo "Could not install ${missing_windows[*]}: the Windows launcher's tests will be skipped."
+fi

@@ -1,32 +1,33 @@
-// FreeType rasterising of the embedded menu font.
+// Rasterising of the embedded menu font with stb_truetype. The font is the program's own
+// (stb_truetype trusts its input), and its metrics are rounded as FreeType rounds them.
 #include "platform/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include <stb_truetype.h>
+
+#include <climits>
+#include <cmath>
 
 #include "platform/embedded.h"
 
 struct Tfont::Faces {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  ~Faces() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
-  }
+  stbtt_fontinfo info{};
+  float scale = 0;  // font units to pixels: the em is pixelSize pixels
 };
 
 std::unique_ptr<Tfont> Tfont::Create(const std::string& embeddedName, int pixelSize) {
   const EmbeddedFile* file = findEmbedded(embeddedName);
-  if (!file || pixelSize <= 0) return nullptr;
+  if (!file || pixelSize <= 0 || file->size > size_t(INT_MAX)) return nullptr;
+  int offset = stbtt_GetFontOffsetForIndex(file->data, 0);
+  if (offset < 0) return nullptr;
   std::unique_ptr<Tfont> font(new Tfont());
-  font->ft_ = std::make_unique<Faces>();
-  Faces& ft = *font->ft_;
-  if (FT_Init_FreeType(&ft.library)) return nullptr;
-  if (FT_New_Memory_Face(ft.library, file->data, FT_Long(file->size), 0, &ft.face)) return nullptr;
-  if (FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(pixelSize))) return nullptr;
-  const FT_Size_Metrics& metrics = ft.face->size->metrics;
-  font->ascent_ = int((metrics.ascender + 63) >> 6);
-  font->lineHeight_ = int((metrics.height + 63) >> 6);
+  font->face_ = std::make_unique<Faces>();
+  Faces& face = *font->face_;
+  if (!stbtt_InitFont(&face.info, file->data, offset)) return nullptr;
+  face.scale = stbtt_ScaleForMappingEmToPixels(&face.info, float(pixelSize));
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &lineGap);
+  font->ascent_ = int(std::ceil(float(ascent) * face.scale));
+  font->lineHeight_ = int(std::lround(float(ascent - descent + lineGap) * face.scale));
   return font;
 }
 
@@ -36,23 +37,22 @@ const Tglyph& Tfont::glyph(uint32_t codepoint) const {
   auto found = cache_.find(codepoint);
   if (found != cache_.end()) return found->second;
   Tglyph& glyph = cache_[codepoint];
-  FT_Face face = ft_->face;
-  FT_UInt index = FT_Get_Char_Index(face, codepoint);
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) ||
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) {
-    return glyph;
-  }
-  const FT_Bitmap& bitmap = face->glyph->bitmap;
-  glyph.w = int(bitmap.width);
-  glyph.h = int(bitmap.rows);
-  glyph.left = face->glyph->bitmap_left;
-  glyph.top = face->glyph->bitmap_top;
-  glyph.advance = int((face->glyph->advance.x + 32) >> 6);
+  const stbtt_fontinfo& info = face_->info;
+  float scale = face_->scale;
+  int index = codepoint <= 0x10FFFF ? stbtt_FindGlyphIndex(&info, int(codepoint)) : 0;
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+  glyph.advance = int(std::lround(float(advance) * scale));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // y grows downwards from the baseline
+  stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return glyph;  // a blank
+  glyph.w = x1 - x0;
+  glyph.h = y1 - y0;
+  glyph.left = x0;
+  glyph.top = -y0;
   glyph.coverage.resize(size_t(glyph.w) * size_t(glyph.h));
-  for (int row = 0; row < glyph.h; ++row) {
-    const unsigned char* src = bitmap.buffer + row * bitmap.pitch;
-    std::copy(src, src + glyph.w, glyph.coverage.begin() + size_t(row) * size_t(glyph.w));
-  }
+  stbtt_MakeGlyphBitmap(&info, glyph.coverage.data(), glyph.w, glyph.h, glyph.w, scale, scale,
+                        index);
   return glyph;
 }
 

@@ -1,4 +1,4 @@
-// The launcher's menu font: an embedded OpenType font rasterised with FreeType at one
+// The launcher's menu font: an embedded OpenType font rasterised with stb_truetype at one
 // pixel size with smoothing (8-bit coverage). Measuring needs no window.
 #pragma once
 
@@ -31,7 +31,7 @@ class Tfont {
  private:
   Tfont() = default;
   struct Faces;
-  std::unique_ptr<Faces> ft_;
+  std::unique_ptr<Faces> face_;
   int lineHeight_ = 0;
   int ascent_ = 0;
   mutable std::unordered_map<uint32_t, Tglyph> cache_;

@@ -1,7 +1,9 @@
-// PNG decoding through libpng's simplified reader.
+// PNG decoding through stb_image.
 #include "platform/image.h"
 
-#include <png.h>
+#include <stb_image.h>
+
+#include <climits>
 
 #include "platform/embedded.h"
 
@@ -20,18 +22,19 @@ void Timage::frameOrigin(int frame, int& x, int& y) const {
 
 bool decodePng(const unsigned char* data, size_t size, std::vector<uint32_t>& pixels, int& w,
                int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  image.format = PNG_FORMAT_BGRA;  // little-endian bytes B, G, R, A read as 0xAARRGGBB
-  std::vector<uint32_t> decoded(size_t(image.width) * size_t(image.height));
-  if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
+  if (!data || size == 0 || size > size_t(INT_MAX)) return false;
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* rgba = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
+  if (!rgba) return false;
+  std::vector<uint32_t> decoded(size_t(width) * size_t(height));
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    const stbi_uc* p = rgba + 4 * i;  // bytes R, G, B, A
+    decoded[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
   }
+  stbi_image_free(rgba);
   pixels.swap(decoded);
-  w = int(image.width);
-  h = int(image.height);
+  w = width;
+  h = height;
   return true;
 }
 

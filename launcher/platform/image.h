@@ -1,4 +1,4 @@
-// Pictures of the launcher: PNG bytes decoded with libpng into 32-bit ARGB pixels and
+// Pictures of the launcher: PNG bytes decoded with stb_image into 32-bit ARGB pixels and
 // cut into equal frames, with the handle point that lands on the drawing position.
 #pragma once
 

@@ -1,11 +1,11 @@
 // Starting another program without waiting for it. The program and its words are handed
-// over as an argument list; no shell ever sees them.
+// over as an argument list; no shell ever sees them. Each backend defines startDetached.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Starts args[0] with args as its argument list in a session of its own and returns at
-// once. The new process is not the caller's child, so it never lingers as a zombie.
-// False when nothing could be started at all (the program's own failure is not seen).
-bool startDetached(const std::vector<std::string>& args);
+// Starts args[0] with args as its argument list and returns at once; the new process is
+// not left behind as the caller's zombie. Answers "" when the program was started, else
+// a short reason why not, for the page.
+std::string startDetached(const std::vector<std::string>& args);

@@ -1,55 +1,36 @@
-// The launcher's window on Linux through SDL2: borderless, shaped like the book, with an
-// OpenGL context, an icon and the system pointer hidden; it also serves as the mouse,
-// keyboard and clock source of the menu.
+// The launcher's window, the one piece every platform backend provides (one folder per
+// backend under platform/, chosen at build time): borderless, shaped like the book,
+// centred, movable; it owns the painter that draws into it and is the menu's mouse,
+// keyboard and clock source. docs/launcher-platforms.md says how to add a backend.
 #pragma once
 
-#include <SDL.h>
-
-#include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "mouse.h"
 #include "platform/image.h"
+#include "platform/painter.h"
 #include "window_region.h"
 
 class LauncherWindow : public TinputSource {
  public:
-  // Opens the window centred on the screen at the picture's size, shaped by `region`
-  // (the rest is cut away); none when SDL or OpenGL cannot be set up.
+  // Opens the window centred on the screen at the picture's size, shaped by `region` (the
+  // rest is cut away), with the system pointer hidden; none when it cannot be set up.
+  // Each backend defines this.
   static std::unique_ptr<LauncherWindow> Open(const std::string& title, const Timage& picture,
                                               const std::vector<RegionRect>& region,
                                               const Timage* icon);
-  ~LauncherWindow() override;
-  LauncherWindow(const LauncherWindow&) = delete;
-  LauncherWindow& operator=(const LauncherWindow&) = delete;
+  static void sleep(int milliseconds);  // each backend defines this too
 
-  void pointer(int& x, int& y) override;
-  int wheel() override { return wheel_; }
-  int button(int which) override;
-  int32_t millis() override { return int32_t(SDL_GetTicks()); }
+  ~LauncherWindow() override = default;
 
+  virtual Painter& painter() = 0;
   // Takes the window system's events of one frame. A button changes at most once per
   // frame, so a press and release that fall between two frames are both still seen.
-  void pollEvents();
-  bool escHit();  // Esc pressed (or the window closed) since the last question
-  void moveBy(int dx, int dy);
-  void present();
-  static void sleep(int milliseconds) { SDL_Delay(Uint32(milliseconds)); }
-
- private:
-  LauncherWindow() = default;
-  bool create(const std::string& title, const Timage& picture,
-              const std::vector<RegionRect>& region, const Timage* icon);
-
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  struct _XDisplay* display_ = nullptr;  // the X connection, for reading the pointer
-  int x_ = 0, y_ = 0;  // where we put the window; the pointer is read relative to it
-  int wheel_ = 0;
-  bool esc_ = false;
-  int down_[4] = {0, 0, 0, 0};  // by the launcher's button numbers 1..3
-  std::deque<int> pending_[4];  // states still to be shown, oldest first
+  virtual void pollEvents() = 0;
+  virtual bool escHit() = 0;  // Esc pressed (or the window closed) since the last question
+  virtual void moveBy(int dx, int dy) = 0;
+  virtual void beginFrame() = 0;  // alpha blending on
+  virtual void present() = 0;     // shows the frame without waiting, then clears it to black
 };

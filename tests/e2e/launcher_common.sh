@@ -1,11 +1,22 @@
 # Shared steps of the launcher's end-to-end tests (sourced, not run): a private X server,
 # a scratch folder with the launcher, its configuration and a recorder as "./game", and
-# a real pointer driven by xdotool.
+# a real pointer driven by xdotool. With LAUNCHER_PLATFORM=win32 the same steps drive the
+# Windows build under Wine ($WINE, $WINEPREFIX): "launcher.exe" beside "game.exe".
 set -euo pipefail
 
 : "${BUILD_DIR:?BUILD_DIR must name the build folder}"
-LAUNCHER_BIN="$BUILD_DIR/launcher/launcher"
-RECORDER_BIN="$BUILD_DIR/tests/launcher/launcher_recorder"
+if [ "${LAUNCHER_PLATFORM:-}" = win32 ]; then
+  : "${WINE:?WINE must name the Wine loader}" "${WINEPREFIX:?WINEPREFIX must name the prefix}"
+  EXE=".exe"
+  LAUNCHER_BIN="$BUILD_DIR/launcher/launcher.exe"
+  RECORDER_BIN="$BUILD_DIR/tests/windows/game.exe"
+  LAUNCHER_RUN=("$WINE" launcher.exe)
+else
+  EXE=""
+  LAUNCHER_BIN="$BUILD_DIR/launcher/launcher"
+  RECORDER_BIN="$BUILD_DIR/tests/launcher/launcher_recorder"
+  LAUNCHER_RUN=(./launcher)
+fi
 # Sanitizer builds: memory errors and undefined behaviour still stop the launcher, but
 # leak reports are off here. The OpenGL driver and SDL's D-Bus support leave blocks behind
 # in libraries that are unloaded before the report, so they cannot be told apart by name;
@@ -27,6 +38,9 @@ cleanup() {
     kill "$LAUNCHER_PID" 2>/dev/null || true
     wait "$LAUNCHER_PID" 2>/dev/null || true
   fi
+  # Wine's own processes end before their X server does.
+  [ -n "$EXE" ] && "$(dirname "$WINE")/wineserver64" -k 2>/dev/null || true
+  [ -n "$EXE" ] && "$(dirname "$WINE")/wineserver64" -w 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$SCRATCH"
 }
@@ -46,15 +60,20 @@ start_x() {
 # Copies the launcher and the recorder (as ./game) into the scratch folder and writes
 # launcher.cfg from stdin.
 prepare_folder() {
-  cp "$LAUNCHER_BIN" "$SCRATCH/launcher"
-  cp "$RECORDER_BIN" "$SCRATCH/game"
+  cp "$LAUNCHER_BIN" "$SCRATCH/launcher$EXE"
+  cp "$RECORDER_BIN" "$SCRATCH/game$EXE"
   cat >"$SCRATCH/launcher.cfg"
   rm -f "$SCRATCH/recorded_args.txt"
 }
 
+# Runs the launcher in the scratch folder and waits for it to end.
+run_launcher() {
+  (cd "$SCRATCH" && exec "${LAUNCHER_RUN[@]}")
+}
+
 # Starts the launcher and waits for its window; sets WID, WX, WY.
 start_launcher() {
-  (cd "$SCRATCH" && exec ./launcher) &
+  (cd "$SCRATCH" && exec "${LAUNCHER_RUN[@]}") &
   LAUNCHER_PID=$!
   WID=""
   for _ in $(seq 1 200); do

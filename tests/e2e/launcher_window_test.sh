@@ -7,8 +7,8 @@ source "$(dirname "$0")/launcher_common.sh"
 start_x
 
 # No configuration file: a quiet end with status 0.
-cp "$LAUNCHER_BIN" "$SCRATCH/launcher"
-(cd "$SCRATCH" && ./launcher) || fail "a missing configuration did not end with status 0"
+cp "$LAUNCHER_BIN" "$SCRATCH/launcher$EXE"
+run_launcher || fail "a missing configuration did not end with status 0"
 
 prepare_folder <<'CFG'
 # kept as written when nothing is saved

@@ -206,6 +206,17 @@ TEST_F(ConfigTest, OnTwoForcesARewriteWithOne) {
   EXPECT_NE(readFile("two.cfg").find("w A B c d 1\r\n"), std::string::npos);
 }
 
+TEST_F(ConfigTest, AStartThatFailsKeepsTheBookOpenWithTheReasonOnThePage) {
+  ASSERT_TRUE(open("exe:  \nlang: 1\nvar: S Settings A Start\n", "unnamed.cfg"));
+  book->start();
+  EXPECT_EQ(book->ended, 0);
+  ASSERT_FALSE(book->startError.empty());
+  frame();
+  bool shown = false;
+  for (const DrawnText& text : painter.texts) shown |= book->startError.find(text.text) == 0;
+  EXPECT_TRUE(shown) << book->startError;
+}
+
 TEST_F(ConfigTest, StartHandsTheWordsToTheProgramWithoutAShell) {
   ASSERT_TRUE(open(std::string("exe: ") + LAUNCHER_RECORDER +
                        "\nlang: 0\n"

@@ -17,17 +17,17 @@
   _exit(127);
 }
 
-bool startDetached(const std::vector<std::string>& args) {
-  if (args.empty() || args[0].empty()) return false;
+std::string startDetached(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].empty()) return "no program is named";
   std::vector<char*> argv;
   for (const std::string& word : args) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
   pid_t middle = fork();
-  if (middle < 0) return false;
+  if (middle < 0) return "cannot start a process";
   if (middle == 0) runProgram(argv.data());
   int status = 0;
   while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }
-  return true;
+  return "";
 }

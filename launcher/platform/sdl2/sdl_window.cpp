@@ -1,5 +1,5 @@
 // SDL2 shaped window with OpenGL. The shape is a mask surface keyed on opaque white.
-#include "platform/window.h"
+#include "platform/sdl2/sdl_window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -46,13 +46,17 @@ std::unique_ptr<LauncherWindow> LauncherWindow::Open(const std::string& title,
                                                      const std::vector<RegionRect>& region,
                                                      const Timage* icon) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-  std::unique_ptr<LauncherWindow> window(new LauncherWindow());
+  auto window = std::make_unique<SdlWindow>();
   if (!window->create(title, picture, region, icon)) return nullptr;
   return window;
 }
 
-bool LauncherWindow::create(const std::string& title, const Timage& picture,
-                            const std::vector<RegionRect>& region, const Timage* icon) {
+void LauncherWindow::sleep(int milliseconds) {
+  SDL_Delay(Uint32(milliseconds));
+}
+
+bool SdlWindow::create(const std::string& title, const Timage& picture,
+                       const std::vector<RegionRect>& region, const Timage* icon) {
   SDL_DisplayMode screen;
   if (SDL_GetDesktopDisplayMode(0, &screen) != 0) return false;
   x_ = screen.w / 2 - picture.w / 2;
@@ -66,6 +70,8 @@ bool LauncherWindow::create(const std::string& title, const Timage& picture,
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return false;
   SDL_GL_SetSwapInterval(0);  // present without waiting for the display
+  painter_ = std::make_unique<GlPainter>(picture.w, picture.h);
+  painter_->clear();
 
   SDL_Surface* mask = shapeMask(picture.w, picture.h, region);
   if (!mask) return false;
@@ -90,13 +96,14 @@ bool LauncherWindow::create(const std::string& title, const Timage& picture,
   return true;
 }
 
-LauncherWindow::~LauncherWindow() {
+SdlWindow::~SdlWindow() {
+  painter_.reset();  // its textures belong to the context
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-void LauncherWindow::pointer(int& x, int& y) {
+void SdlWindow::pointer(int& x, int& y) {
   // Asked of the X server every time and taken relative to where the window was put:
   // SDL's own copy is not refreshed while a button is held and goes stale when the
   // window moves, either of which would stop or run away a drag.
@@ -114,11 +121,11 @@ void LauncherWindow::pointer(int& x, int& y) {
   y = globalY - y_;
 }
 
-int LauncherWindow::button(int which) {
+int SdlWindow::button(int which) {
   return which >= 1 && which <= 3 ? down_[which] : 0;
 }
 
-void LauncherWindow::pollEvents() {
+void SdlWindow::pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -148,18 +155,19 @@ void LauncherWindow::pollEvents() {
   }
 }
 
-bool LauncherWindow::escHit() {
+bool SdlWindow::escHit() {
   bool hit = esc_;
   esc_ = false;
   return hit;
 }
 
-void LauncherWindow::moveBy(int dx, int dy) {
+void SdlWindow::moveBy(int dx, int dy) {
   x_ += dx;
   y_ += dy;
   SDL_SetWindowPosition(window_, x_, y_);
 }
 
-void LauncherWindow::present() {
+void SdlWindow::present() {
   SDL_GL_SwapWindow(window_);
+  painter_->clear();
 }

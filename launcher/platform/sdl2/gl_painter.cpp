@@ -1,6 +1,6 @@
 // Fixed-function OpenGL: an orthographic projection in window pixels, textures modulated
 // by the current colour, alpha blending.
-#include "platform/gl_painter.h"
+#include "platform/sdl2/gl_painter.h"
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1

@@ -1,0 +1,8 @@
+// POSIX rename replaces the target atomically.
+#include "platform/replace_file.h"
+
+#include <cstdio>
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
