@@ -8,7 +8,7 @@ PACKAGES=(
   liballegro-image5-dev liballegro-ttf5-dev liballegro-physfs5-dev
   libphysfs-dev liblua5.2-dev lua5.2
   libsdl2-dev libx11-dev libgl-dev libfreetype-dev libpng-dev zlib1g-dev libzip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils imagemagick
   sox librsvg2-bin fonts-dejavu-core fonts-texgyre
   alsa-utils libasound2-plugins

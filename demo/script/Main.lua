@@ -1,7 +1,8 @@
 -- "The Keeper's Night", the demo game. main() loads the pictures, sounds, sprites, texts and
 -- the prototypes once; start() builds a fresh game and runs again after every game over;
 -- step() keeps the music going; redraw() paints the title, the closing screen and the
--- pointer, the bag and the speech over the rooms; to_node() is the hero's walk.
+-- pointer, the bag and the speech over the rooms; to_node() is the hero's walk; loaded()
+-- follows the load of a saved game (F2 saves, F3 loads).
 
 GAME = 0       -- the controller object (game.lua)
 HERO = 0       -- the player's character (hero.lua), also the global "id_Drune"
@@ -95,6 +96,12 @@ function start()
   set("id_Drune", HERO)
   init_all()
   note("demo: title")
+end
+
+-- Started by the engine at the end of the frame in which a saved game was loaded: the
+-- objects, lists and globals are the save's; walks and room changes in progress ended.
+function loaded()
+  note(string.format("demo: game loaded in room %d", get("room_id")))
 end
 
 -- Every frame: the music loop plays once per start, so it is started again when it ends.

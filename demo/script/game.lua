@@ -10,6 +10,7 @@ game.MENU_X, game.MENU_Y, game.MENU_GAP = 330, 290, 50
 game.SAY_SECONDS = 3.3  -- how long a line of speech stays
 game.SAY_READ = 0.35    -- seconds before a new line may push it away
 game.FADE_SECONDS = 0.27 -- a room fading out
+game.SAVE = "quick"       -- the one save slot: saves/quick.sav
 
 function game.metadata(id)
   set(id, "mode", "title")
@@ -183,6 +184,27 @@ function game.begin()
   call("Main", "game.change_room", 1, "s_left", 0)
 end
 
+-- Saving keeps the game as it stands between two walks: a walk or a room change lives in a
+-- coroutine, which a save does not hold, so those moments are not saved.
+function game.save()
+  if game.mode() ~= "play" or get(HERO, "walking") then
+    note("demo: cannot save now")
+  elseif save_game(game.SAVE) then
+    note("demo: game saved")
+  else
+    note("demo: saving failed")
+  end
+end
+
+-- The load itself happens at the end of this frame; loaded() in Main.lua follows.
+function game.load()
+  if not save_exists(game.SAVE) then
+    note("demo: no saved game")
+  elseif not load_game(game.SAVE) then
+    note("demo: the saved game cannot be loaded")
+  end
+end
+
 function game.quit()
   note("demo: quit")
   sound_stop_all()
@@ -259,6 +281,10 @@ function game.on_key(id, args)
   elseif key == "F9" then
     reload_scripts()
     note("demo: scripts reloaded")
+  elseif key == "F2" then
+    game.save()
+  elseif key == "F3" then
+    game.load()
   elseif key == "Q" then
     game.quit()
   elseif key == "L" then

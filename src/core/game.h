@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,12 @@ class THE_GAME {
   void reload_scripts();
   void dump_room();
 
+  // --- saved games (save_state_table.cpp)
+  OBJECT* create_object_with_id(int type, int id);  // live at once; none if the id is taken
+  void discard_object(OBJECT* obj);  // destroyed without "DESTROY": replaced by a save
+  void defer_load(std::function<void()> restore);  // runs at the end of the frame
+  void finish_frame();                             // runs a deferred load, if any
+
  private:
   THE_GAME();
   void unlink(OBJECT* obj);
@@ -188,6 +195,9 @@ class THE_GAME {
   int running_timers = 0;  // how many clocks are non-zero
 
   std::vector<void*> font_buffers;  // bytes that memory-file fonts read from
+
+  // A checked save waiting for the end of the frame.
+  std::function<void()> deferred_load;
 
   RUN_OPTIONS run_options;
   INPUT_TAPE input_tape;

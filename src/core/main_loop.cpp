@@ -292,6 +292,7 @@ void do_frame(THE_GAME* game, LOOP* loop) {
     al_flip_display();
     game->timer(TIMER_FLIP);
   }
+  game->finish_frame();  // a load_game of this frame
   loop->last_frame = now;
   loop->redraw = false;
   ++loop->frames;

@@ -1,5 +1,5 @@
 // The registration table: every engine function under its script name, in the order
-// the states register them.
+// the states register them; the saved-game functions follow the original 63.
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
 
@@ -67,5 +67,8 @@ const fun_type fun_table[] = {
     {"game_over", fun_game_over},
     {"game_exit", fun_game_exit},
     {"text_dimentions", fun_text_dimentions},
+    {"save_game", fun_save_game},
+    {"load_game", fun_load_game},
+    {"save_exists", fun_save_exists},
     {nullptr, nullptr},
 };

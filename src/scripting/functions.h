@@ -75,3 +75,8 @@ int fun_sound_stop(lua_State* L);
 int fun_sound_stop_all(lua_State* L);
 int fun_sound_is_playing(lua_State* L);
 int fun_sound_exists(lua_State* L);
+
+// Saved games (fun_saves.cpp).
+int fun_save_game(lua_State* L);
+int fun_load_game(lua_State* L);
+int fun_save_exists(lua_State* L);
