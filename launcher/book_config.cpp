@@ -92,7 +92,11 @@ bool Tbook::saveCnf(const std::string& path) const {
 
 void Tbook::start() {
   std::string arguments = buildArgumentText(optionList, LANG);
-  if (countChanges(optionList, LANG, LANGonLoad) > 0) saveCnf(cfgPath_);
+  if (countChanges(optionList, LANG, LANGonLoad) > 0 && saveCnf(cfgPath_)) {
+    // What is saved is the new reference: a second try does not write the file again.
+    for (Toption& row : optionList) row.onLoadValue = row.on;
+    LANGonLoad = LANG;
+  }
   startError = startDetached(commandArguments(EXENAME, arguments));
   if (startError.empty()) ended = 1;  // otherwise the book stays open and says why
 }

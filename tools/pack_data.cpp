@@ -32,7 +32,8 @@ static const char kUsage[] =
     "packed as they are: check scripts first, for example with luac5.2 -p.\n"
     "\n"
     "Exit status: 0 when the archive was written, 1 on any error (the message names the\n"
-    "file at fault), 2 on wrong usage.\n";
+    "file at fault), 2 on wrong usage. A missing required file gives a warning on\n"
+    "standard error; the archive is written all the same.\n";
 
 static bool wants_help(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
@@ -54,5 +55,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("pack_data: wrote %s with %d entries\n", argv[2], entry_count);
+  // Packed all the same (the tree may be completed and packed again), but the game would
+  // not start from this archive.
+  for (const std::string& entry : missing_game_files(argv[1])) {
+    std::fprintf(stderr, "pack_data: warning: no %s; the game cannot start without it\n",
+                 entry.c_str());
+  }
   return 0;
 }

@@ -274,7 +274,7 @@ function game.on_click(id, args)
 end
 
 function game.on_key(id, args)
-  local key = string.upper(args.key or "")
+  local key = args.key -- Allegro's names on X11: "q", "space", "Return", "F5"
   if key == "F5" then
     note("demo: room dump follows")
     dump_room()
@@ -285,19 +285,19 @@ function game.on_key(id, args)
     game.save()
   elseif key == "F3" then
     game.load()
-  elseif key == "Q" then
+  elseif key == "q" then
     game.quit()
-  elseif key == "L" then
+  elseif key == "l" then
     game.toggle_language()
-  elseif key == "SPACE" then
+  elseif key == "space" then
     set(id, "show_hotspots", true)
-  elseif key == "ENTER" and game.mode() == "title" then
+  elseif (key == "Return" or key == "KP_Enter") and game.mode() == "title" then
     game.begin()
   end
 end
 
 function game.on_key_up(id, args)
-  if string.upper(args.key or "") == "SPACE" then
+  if args.key == "space" then
     set(id, "show_hotspots", false)
   end
 end

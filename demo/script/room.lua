@@ -14,7 +14,7 @@ room.layouts = {
     nodes = {
       {"s_left", 170, 482, 59, walk = true},
       {"s_mid", 300, 472, 64, walk = true},
-      {"s_key", 400, 532, 34, walk = true, radius = 40},
+      {"s_key", 400, 532, 34, walk = true, radius = 40, label = "label_key", look = "look_key"},
       {"s_desk", 470, 474, 63, walk = true},
       {"s_front", 600, 556, 22, walk = true},
       {"s_door_step", 630, 470, 65, walk = true},

@@ -167,3 +167,16 @@ bool pack_data_folder(const std::string& root_dir, const std::string& out_path, 
   if (entry_count) *entry_count = static_cast<int>(entries.size());
   return true;
 }
+
+std::vector<std::string> missing_game_files(const std::string& root_dir) {
+  static const char* const kNeeded[] = {"data/script/Main.lua", "data/fixed_font.tga",
+                                        "data/Ombrin.otf"};
+  std::vector<std::string> missing;
+  for (const char* entry : kNeeded) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(root_dir) / entry, ignored)) {
+      missing.push_back(entry);
+    }
+  }
+  return missing;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // True for entries stored as they are: the fixed font, which Allegro reads directly.
 bool is_stored_plain(const std::string& entry_name);
@@ -12,3 +13,7 @@ bool is_stored_plain(const std::string& entry_name);
 // file behind. On failure returns false with a message naming the culprit in *error.
 bool pack_data_folder(const std::string& root_dir, const std::string& out_path, std::string* error,
                       int* entry_count = nullptr);
+
+// The files every game needs that root_dir/data lacks ("data/script/Main.lua", the two
+// fonts), as entry names; empty when the game has all it needs to start.
+std::vector<std::string> missing_game_files(const std::string& root_dir);

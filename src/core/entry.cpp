@@ -51,6 +51,19 @@ static bool prepare_run(THE_GAME* game, OBJECT* global, int argc, char** argv) {
   return true;
 }
 
+// One line on standard error for a start that failed, so a window that only flashes (or
+// never opens) still tells why; the details are in the log.
+static void report_start_failure(const std::string& why, bool use_folder) {
+  const char* hint = "";
+  if (why.find("fixed_font") != std::string::npos) {
+    hint = use_folder ? " (no \"data\" folder beside the program?)"
+                      : " (no \"drune.dat\" in the working folder?)";
+  } else if (why.find("keyboard") != std::string::npos || why.find("mouse") != std::string::npos) {
+    hint = " (no display to open?)";  // without X, Allegro fails on the input devices first
+  }
+  std::fprintf(stderr, "game: could not start: %s%s; see log.txt\n", why.c_str(), hint);
+}
+
 int game_main(int argc, char** argv) {
   THE_GAME* game = THE_GAME::inst();
   game->set_max_fps(60);
@@ -61,7 +74,7 @@ int game_main(int argc, char** argv) {
     // Set-up, the loop and shutdown all rely on the global object: end here.
     log_bug("Unable to find global object.");
     delete game;
-    return 0;
+    return 1;
   }
   game->read_options(argc, argv);
   if (!prepare_run(game, global, argc, argv)) {
@@ -69,11 +82,15 @@ int game_main(int argc, char** argv) {
     delete game;
     return REFUSED_START;
   }
-  mount_data(argc > 0 ? argv[0] : nullptr, global->get_bool("no_datafile"));
+  bool use_folder = global->get_bool("no_datafile");
+  mount_data(argc > 0 ? argv[0] : nullptr, use_folder);
   THE_SCRIBE::inst()->start("data/script/");
   game->run();
+  std::string start_failure = game->get_start_failure();
   delete THE_SCRIBE::inst();
   delete game;
   PHYSFS_deinit();
-  return 0;
+  if (!start_failure.empty()) report_start_failure(start_failure, use_folder);
+  // A fatal error is a failure: a caller or a script sees it in the exit status.
+  return !start_failure.empty() || error_code != 0 ? 1 : 0;
 }

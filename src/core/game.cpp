@@ -49,10 +49,15 @@ void THE_GAME::vlog(const char* format, va_list args) {
     if (wanted > (size_t{1} << 31)) return;  // refuse absurd lengths rather than exhaust memory
     log_buffer.resize(wanted);
   }
+  if (bug) {
+    // A flagged line must survive a crash right after it, and the terminal sees it too.
+    std::fprintf(stderr, "### BUG ### %.*s\n", n, log_buffer.data());
+  }
   if (!log_file) return;
   if (bug) std::fputs("### BUG ### ", log_file);
   std::fwrite(log_buffer.data(), 1, static_cast<size_t>(n), log_file);
   std::fputc('\n', log_file);
+  if (bug) std::fflush(log_file);
 }
 
 void THE_GAME::flush_log() {

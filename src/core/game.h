@@ -82,6 +82,9 @@ class THE_GAME {
   ALLEGRO_MIXER* get_mixer() const { return mixer; }
   bool is_running() const { return running; }
   bool is_broken() const { return broken; }
+  // Set-up's failure message; empty while the game started (or has not tried yet).
+  const std::string& get_start_failure() const { return start_failure; }
+  void set_start_failure(const char* message) { start_failure = message ? message : ""; }
   void set_global();
   OBJECT* get_global_obj();
   int get_global_id() const { return global_id; }
@@ -140,6 +143,7 @@ class THE_GAME {
   O_AUDIO* load_sfx(const char* fn, const char* name);
   O_FILE* load_file(const char* fn, const char* name);
   ALLEGRO_FONT* load_font(const char* fn, int size, int flags);
+  bool reread(OBJECT* obj);  // a file, image or sound read again from the data
 
   // --- prototypes and instances (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
@@ -178,6 +182,7 @@ class THE_GAME {
   int screen_height = 480;
   bool broken = false;
   bool loaded = false;
+  std::string start_failure;
   FILE* log_file = nullptr;
   std::vector<char> log_buffer;
 
@@ -203,5 +208,6 @@ class THE_GAME {
   INPUT_TAPE input_tape;
 };
 
-// The entry point: start-up, run and shutdown. Always returns 0.
+// The entry point: start-up, run and shutdown. Returns the process's exit status: 0, or
+// 1 when the game could not start or ended on a fatal error.
 int game_main(int argc, char** argv);

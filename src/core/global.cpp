@@ -7,7 +7,7 @@
 
 static const char* const OPTION_WORDS[] = {
     "low_fps",   "immortality", "no_sound",     "windowed", "safe_gfx",  "no_datafile",
-    "no_rotate", "low_res",     "ignore_ratio", "estonian", "skipintro",
+    "no_rotate", "low_res",     "ignore_ratio", "estonian", "skipintro", "develop",
 };
 
 void THE_GAME::set_display(int w, int h) {
@@ -62,7 +62,7 @@ void THE_GAME::set_global() {
   g->set("error_code", 0);
   g->set("register_sprites_vertically", false);
   g->set("draw_lighting", false);
-  for (int i = 0; i < 10; ++i) g->set(OPTION_WORDS[i], false);  // all but "skipintro"
+  for (int i = 0; i < 10; ++i) g->set(OPTION_WORDS[i], false);  // not "skipintro", "develop"
   init_object(g);
   global_id = g->get_id();
 }

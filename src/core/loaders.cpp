@@ -149,6 +149,7 @@ O_IMAGE* THE_GAME::load_gfx(const char* fn, const char* name) {
   }
   if (result == READ_RESULT::NO_MEMORY) log("Unable to load %s!", path.c_str());
   image->set_png(data.bytes, data.size);
+  image->set_source(path);
   image->set("name", name);
   init_object(image);
   return image;
@@ -175,6 +176,7 @@ O_AUDIO* THE_GAME::load_sfx(const char* fn, const char* name) {
     audio->set_file(data.bytes, data.size);
   }
   if (!audio->has_file() && !audio->has_sample()) log("Unable to load %s!", path.c_str());
+  audio->set_source(path);
   audio->set("name", name);
   init_object(audio);
   return audio;
@@ -225,4 +227,36 @@ ALLEGRO_FONT* THE_GAME::load_font(const char* fn, int size, int flags) {
   }
   font_buffers.push_back(data.bytes);  // the font reads from these bytes until shutdown
   return loaded_font;
+}
+
+// Live reload: the object's file read again from the data; the old contents stay when
+// the new ones cannot be read. Decoded pictures and sounds are dropped or made anew.
+bool THE_GAME::reread(OBJECT* obj) {
+  O_FILE* file = obj ? obj->to_file() : nullptr;
+  O_IMAGE* image = obj ? obj->to_image() : nullptr;
+  O_AUDIO* audio = obj ? obj->to_audio() : nullptr;
+  std::string path = file    ? (file->get_str("filepath") ? file->get_str("filepath") : "")
+                     : image ? image->get_source()
+                     : audio ? audio->get_source()
+                             : "";
+  if (path.empty()) return false;
+  FILE_BYTES data;
+  if (!PHYSFS_isInit() || !PHYSFS_exists(path.c_str()) ||
+      read_whole_file(path, file != nullptr, &data) != READ_RESULT::OK || !data.bytes) {
+    log_bug("Cannot read %s again", path.c_str());
+    return false;
+  }
+  if (file) {
+    std::string type = file->get_file_type();
+    file->set_contents(data.bytes, data.size + 1, type.c_str());
+  } else if (image) {
+    image->set_png(data.bytes, data.size);
+  } else if (std::strcmp(audio->get_file_type(), ".wav") == 0) {
+    audio->set_sample(decode_wav(data.bytes, data.size));
+    al_free(data.bytes);
+    if (!audio->has_sample()) log("Unable to load %s!", path.c_str());
+  } else {
+    audio->set_file(data.bytes, data.size);
+  }
+  return true;
 }

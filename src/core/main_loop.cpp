@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/dev_tools.h"
 #include "core/error_code.h"
 #include "core/game.h"
-#include "core/screenshot.h"
 #include "core/utils.h"
+#include "render/screenshot.h"
 #include "scripting/scribe.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct LOOP {
   long ticks = 0;                  // headless: timer ticks so far, the scripts' clock
   int frames = 0;                  // frames run so far
   std::vector<std::string> shots;  // screenshots due after the next frame is drawn
+  DEV_TOOLS tools;
 };
 
 // Seconds as the scripts live them: the wall clock, or in a headless run the ticks so far.
@@ -83,6 +85,7 @@ void on_key(THE_GAME* game, LOOP* loop, int keycode, const char* name, bool down
   const char* event = down ? "KEYBOARD_KEY_PRESSED" : "KEYBOARD_KEY_RELEASED";
   trigger_with(game, event, "key", name);
   if (keycode > 0 && keycode < ALLEGRO_KEY_MAX) loop->held[keycode] = down;
+  if (down) loop->tools.on_key_down(keycode);
   if (keycode == ALLEGRO_KEY_ESCAPE) {
     double now = loop_now(game, loop);
     if (down) {
@@ -149,6 +152,7 @@ void on_timer_tick(THE_GAME* game, LOOP* loop, bool loaded) {
     return;
   }
   game->load();
+  game->flush_log();
   al_flush_event_queue(loop->queue);
   loop->run_start = al_get_time();
 }
@@ -231,7 +235,7 @@ void clip_headless_picture(THE_GAME* game, const LOOP* loop) {
   ALLEGRO_BITMAP* picture = game->get_screenbuf();
   if (!loop->headless || !picture) return;
   al_set_target_bitmap(picture);
-  if (loop->shots.empty()) {
+  if (loop->shots.empty() && !loop->tools.wants_picture()) {
     al_set_clipping_rectangle(0, 0, 0, 0);
   } else {
     al_reset_clipping_rectangle();
@@ -243,7 +247,9 @@ void take_screenshots(THE_GAME* game, LOOP* loop) {
   if (loop->shots.empty()) return;
   ALLEGRO_BITMAP* picture = game->get_screenbuf();
   if (!picture && game->get_display()) picture = al_get_backbuffer(game->get_display());
-  for (const std::string& name : loop->shots) save_screenshot(picture, name.c_str());
+  for (const std::string& name : loop->shots) {
+    save_screenshot_as(picture, game->get_screen_width(), game->get_screen_height(), name);
+  }
   loop->shots.clear();
 }
 
@@ -282,17 +288,20 @@ void do_frame(THE_GAME* game, LOOP* loop) {
     if (loop->held[ALLEGRO_KEY_F12]) game->write_instance_counts();
     move_debug_camera(global, loop->held, game->get_screen_width(), game->get_screen_height());
   }
+  loop->tools.reload_changes(game);
   game->step();
   game->timer(TIMER_STEP);
   clip_headless_picture(game, loop);
   game->draw();
   take_screenshots(game, loop);
+  loop->tools.after_draw(game, loop->headless ? 0.0 : al_get_time() - now);
   if (game->get_display()) {
     game->timer(TIMER_FLIP);
     al_flip_display();
     game->timer(TIMER_FLIP);
   }
   game->finish_frame();  // a load_game of this frame
+  game->flush_log();     // a crash loses at most this frame's lines; tail -f follows the game
   loop->last_frame = now;
   loop->redraw = false;
   ++loop->frames;
@@ -305,6 +314,7 @@ void do_frame(THE_GAME* game, LOOP* loop) {
 void headless_turn(THE_GAME* game, LOOP* loop, bool loaded) {
   if (!loaded) {
     game->load();
+    game->flush_log();
     loop->run_start = al_get_time();
     return;
   }
@@ -385,6 +395,8 @@ void THE_GAME::run() {
     al_start_timer(atimer);
     al_flush_event_queue(event_queue);
   }
+  loop.tools.start(this);
+  flush_log();
 
   loop.queue = event_queue;
   loop.last_frame = loop_now(this, &loop);

@@ -70,6 +70,8 @@ void THE_GAME::reload_scripts() {
       if (o->broken) continue;
       const char* script = o->get_str("script");
       std::string path = std::string("data/script/") + (script ? script : "");
+      // Edits made on disk since the start count: the file is read again first.
+      reread(find_object_varval(T_FILE, "filepath", path.c_str()));
       THE_SCRIBE::inst()->load("Main", path.c_str());
       if (error_code != 0) return;
     }

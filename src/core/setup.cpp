@@ -11,13 +11,13 @@
 #include <allegro5/allegro_ttf.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/game.h"
 #include "scripting/scribe.h"
 
 static constexpr const char* FIXED_FONT = "data/fixed_font.tga";
 static constexpr const char* TEXT_FONT = "Ombrin.otf";
-static constexpr const char* TEXT_FONT_PATH = "data/Ombrin.otf";
 
 // A missing global object reads as all options off.
 static bool global_flag(THE_GAME* game, const char* name) {
@@ -25,9 +25,11 @@ static bool global_flag(THE_GAME* game, const char* name) {
   return global && global->get_bool(name);
 }
 
-// Logs a set-up failure; set-up stops and the game is broken.
+// Logs a set-up failure; set-up stops and the game is broken. The entry point repeats
+// the message on standard error.
 static bool setup_failed(THE_GAME* game, const char* message) {
   game->log("%s", message);
+  game->set_start_failure(message);
   return false;
 }
 
@@ -141,14 +143,10 @@ static bool create_picture(THE_GAME* game, ALLEGRO_BITMAP** picture) {
 static bool load_fonts(THE_GAME* game, ALLEGRO_FONT** fixed, ALLEGRO_FONT** text) {
   *fixed = al_load_bitmap_font(FIXED_FONT);
   if (!*fixed) {
-    game->log("Failed to load font '%s'", FIXED_FONT);
-    return false;
+    return setup_failed(game, (std::string("Failed to load font '") + FIXED_FONT + "'").c_str());
   }
   *text = game->load_font(TEXT_FONT, global_flag(game, "low_res") ? -12 : -24, 0);
-  if (!*text) {
-    game->log("Failed to load font '%s'", TEXT_FONT_PATH);
-    return false;
-  }
+  if (!*text) return setup_failed(game, "Failed to load font 'data/Ombrin.otf'");
   return true;
 }
 

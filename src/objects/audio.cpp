@@ -53,6 +53,7 @@ void O_AUDIO::clear() {
   file_size = 0;
   file_type.clear();  // also for a WAV, so a recycled object starts without a type
   timer = 0;
+  source.clear();
 }
 
 void O_AUDIO::set_sample(ALLEGRO_SAMPLE* decoded) {
@@ -64,6 +65,7 @@ void O_AUDIO::set_sample(ALLEGRO_SAMPLE* decoded) {
 }
 
 void O_AUDIO::set_file(unsigned char* bytes, int64_t size) {
+  set_sample(nullptr);  // a sample decoded from the old bytes, and its instances
   if (file) al_free(file);
   file = bytes;
   file_size = bytes ? size : 0;

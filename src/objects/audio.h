@@ -28,7 +28,10 @@ class O_AUDIO : public OBJECT {
   void tidy();  // drops finished instances
 
   void set_sample(ALLEGRO_SAMPLE* decoded);           // takes ownership
-  void set_file(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes
+  void set_file(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes; drops the sample
+  // The data path it was read from, for reading it again when the file changes.
+  const std::string& get_source() const { return source; }
+  void set_source(const std::string& path) { source = path; }
   void set_file_type(const char* type) { file_type = type ? type : ""; }
   const char* get_file_type() const { return file_type.c_str(); }
   bool has_sample() const { return sample != nullptr; }
@@ -44,5 +47,6 @@ class O_AUDIO : public OBJECT {
   int64_t file_size = 0;
   std::string file_type;  // extension with its dot
   int timer = 0;
+  std::string source;
   std::vector<ALLEGRO_SAMPLE_INSTANCE*> instances;  // owned; empty entries after stop
 };

@@ -74,9 +74,12 @@ void O_IMAGE::clear() {
   png = nullptr;
   png_size = 0;
   timer = 0;
+  source.clear();
 }
 
 void O_IMAGE::set_png(unsigned char* bytes, int64_t size) {
+  if (bmp) al_destroy_bitmap(bmp);  // decoded from the old bytes
+  bmp = nullptr;
   if (png) al_free(png);
   png = bytes;
   png_size = bytes ? size : 0;

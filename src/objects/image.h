@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "objects/object.h"
 
@@ -21,7 +22,10 @@ class O_IMAGE : public OBJECT {
   void update() override;
 
   ALLEGRO_BITMAP* get_bmp();                         // decodes when needed; resets the idle timer
-  void set_png(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes
+  void set_png(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes; drops the bitmap
+  // The data path it was read from, for reading it again when the file changes.
+  const std::string& get_source() const { return source; }
+  void set_source(const std::string& path) { source = path; }
   bool has_bmp() const { return bmp != nullptr; }
   int64_t get_png_size() const { return png_size; }
   int get_timer() const { return timer; }
@@ -31,4 +35,5 @@ class O_IMAGE : public OBJECT {
   unsigned char* png = nullptr;   // owned, al_malloc
   int64_t png_size = 0;
   int timer = 0;
+  std::string source;
 };

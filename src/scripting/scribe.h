@@ -27,6 +27,10 @@ class THE_SCRIBE {
 
   void load();  // "Main" from "data/script/Main.lua"
   void load(const char* name, const char* file);
+  // Live reload: runs the script file object of that path again in the named state. A
+  // failure is logged and leaves the state and the game as they were; false then.
+  bool reload(const char* name, const char* file);
+  int live_thread_count() const;  // coroutines not yet ended, in every state
   LUA_STATE* find_lua_state(const char* name);
   bool state_exists(const char* name) const { return live_state(name) != nullptr; }
   LUA_STATE* live_state(const char* name) const;  // as find_lua_state, without the log line

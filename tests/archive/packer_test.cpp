@@ -196,6 +196,19 @@ const FAILURE_CASE kFailureCases[] = {
      "drune.dat", "drune.dat"},
 };
 
+TEST_F(PackerTest, NamesTheRequiredFilesATreeLacks) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(missing_game_files(game_dir()),
+            (Names{"data/script/Main.lua", "data/fixed_font.tga", "data/Ombrin.otf"}));
+  add("data/Ombrin.otf", text_bytes("font"));
+  fs::create_directories(game_dir() / "data/script/Main.lua");  // a folder is no script
+  EXPECT_EQ(missing_game_files(game_dir()), (Names{"data/script/Main.lua", "data/fixed_font.tga"}));
+  fs::remove(game_dir() / "data/script/Main.lua");
+  add("data/script/Main.lua", text_bytes("function main() end"));
+  add("data/fixed_font.tga", text_bytes("tga"));
+  EXPECT_EQ(missing_game_files(game_dir()), Names{});
+}
+
 TEST_F(PackerTest, FailuresNameTheCulpritAndLeaveNoFileBehind) {
   for (const FAILURE_CASE& failure : kFailureCases) {
     SCOPED_TRACE(failure.what);

@@ -1,9 +1,11 @@
 // The loaders on real files: a data folder and a ZIP archive mounted through PhysFS.
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -221,4 +223,42 @@ TEST_F(LoadersTest, FontFromTheArchiveIsComplementedBack) {
   EXPECT_GT(al_get_text_width(font, "Abc"), 0);
   al_destroy_font(font);
   game->deinit();
+}
+
+// Live reload: each kind of object takes the file's new bytes; decoded forms are dropped
+// or made anew, and a file that cannot be read leaves the old contents in place.
+TEST_F(LoadersTest, RereadTakesTheNewBytesAndKeepsTheOldOnesOnFailure) {
+  write_file("data/gfx/dot.png", png_bytes(4, 4));
+  write_file("data/script/a.lua", "x = 1");
+  write_file("data/sfx/tone.wav", wav_bytes(0.1));
+  write_file("data/sfx/tone.ogg", "not really ogg");
+  mount_folder();
+  O_IMAGE* image = game->load_gfx("dot.png", "dot");
+  O_FILE* script = game->load_file("script/a.lua", "a");
+  O_AUDIO* wav = game->load_sfx("sfx/tone.wav", "tone");
+  O_AUDIO* ogg = game->load_sfx("sfx/tone.ogg", "tone_ogg");
+  ASSERT_TRUE(image && script && wav && ogg);
+  ASSERT_NE(image->get_bmp(), nullptr);
+
+  write_file("data/gfx/dot.png", png_bytes(8, 2));
+  write_file("data/script/a.lua", "x = 22");
+  write_file("data/sfx/tone.wav", wav_bytes(0.2));
+  write_file("data/sfx/tone.ogg", "still not ogg");
+  for (OBJECT* obj : std::initializer_list<OBJECT*>{image, script, wav, ogg}) {
+    EXPECT_TRUE(game->reread(obj));
+  }
+  EXPECT_FALSE(image->has_bmp());  // the next use decodes the new picture
+  ASSERT_NE(image->get_bmp(), nullptr);
+  EXPECT_EQ(al_get_bitmap_width(image->get_bmp()), 8);
+  EXPECT_EQ(file_bytes(script), std::string("x = 22", 7));  // with its terminating zero
+  EXPECT_TRUE(wav->has_sample());
+  EXPECT_EQ(al_get_sample_length(wav->get_sample()), 8820u);  // 0.2 s at 44100 Hz
+  EXPECT_TRUE(ogg->has_file());
+  EXPECT_EQ(error_code, 0);
+
+  std::filesystem::remove("data/script/a.lua");
+  EXPECT_FALSE(game->reread(script));
+  EXPECT_EQ(file_bytes(script), std::string("x = 22", 7));
+  EXPECT_FALSE(game->reread(global));  // read from no file
+  EXPECT_EQ(error_code, 0);
 }

@@ -18,7 +18,15 @@ end
 function step() end
 function redraw() end'
 printf 'ten bytes!' >"$SCRATCH/data/script/extra.txt"
-"$PACK" "$SCRATCH" "$SCRATCH/drune.dat" >/dev/null || e2e_fail "packing failed"
+"$PACK" "$SCRATCH" "$SCRATCH/drune.dat" >/dev/null 2>"$SCRATCH/pack.err" || e2e_fail "packing failed"
+[ ! -s "$SCRATCH/pack.err" ] || e2e_fail "pack_data warned about a complete tree: $(cat "$SCRATCH/pack.err")"
+# A tree without the main script still packs, with a warning that names it.
+mkdir -p "$SCRATCH/incomplete/data"
+cp "$SCRATCH/data/fixed_font.tga" "$SCRATCH/data/Ombrin.otf" "$SCRATCH/incomplete/data/"
+"$PACK" "$SCRATCH/incomplete" "$SCRATCH/incomplete.dat" >/dev/null 2>"$SCRATCH/pack.err" ||
+  e2e_fail "an incomplete tree was not packed"
+[ "$(cat "$SCRATCH/pack.err")" = "pack_data: warning: no data/script/Main.lua; the game cannot start without it" ] ||
+  e2e_fail "pack_data's warning: $(cat "$SCRATCH/pack.err")"
 mv "$SCRATCH/data" "$SCRATCH/packed_data"
 
 e2e_run_game 30 headless

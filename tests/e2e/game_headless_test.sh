@@ -41,7 +41,7 @@ assert_status_zero
 for line in "probe: 0 key down a" "probe: 2 key up a" "probe: 4 press left at 12.5,34" \
             "probe: 4 mouse 12.5,34,-1" "probe: 5 release left" "probe: 99 key down Left" \
             "probe: 100 press right at 799,599" "probe: 100 key up Left" "frame 150" \
-            "Screenshot written: at40.png" "Headless: drawing into a 800 x 600 picture in memory"; do
+            "Screenshot saved: at40.png (800 x 600)" "Headless: drawing into a 800 x 600 picture in memory"; do
   assert_log_line "$line"
 done
 assert_no_log_line "frame 151"

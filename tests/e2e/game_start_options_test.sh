@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every start mode sets up its display and runs until the missing main script stops it
-# with error 2004, the fatal-error line, the report and a clean shutdown.
+# with error 2004, the fatal-error line, the report, a clean shutdown and exit status 1.
 source "${E2E_DIR}/lib.sh"
 e2e_setup
 e2e_data_folder
@@ -11,9 +11,10 @@ while IFS='|' read -r screen words display buffer; do
   rm -f "$SCRATCH/log.txt"
   # shellcheck disable=SC2086
   e2e_run_game 30 no_datafile $words
-  assert_status_zero
+  assert_status 1
   if [ "$display" = "FAIL" ]; then
     assert_log_line "Failed to create display!"
+    assert_output_line "game: could not start: Failed to create display!; see log.txt"
     assert_no_report
     continue
   fi

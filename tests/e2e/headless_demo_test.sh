@@ -45,7 +45,7 @@ play() {  # folder words...
   assert_report
   local shot
   for shot in title study garden tower gallery ending title_again; do
-    assert_log_line "Screenshot written: $shot.png"
+    assert_log_line "Screenshot saved: $shot.png ($PICTURE)"
     identify -format '%m %w x %h' "$SCRATCH/$dir/$shot.png" | grep -qx "PNG $PICTURE" ||
       e2e_fail "$shot.png is not a PNG of $PICTURE"
   done

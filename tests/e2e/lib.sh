@@ -204,6 +204,24 @@ assert_status_zero() {
   [ "$GAME_STATUS" = "0" ] || e2e_fail "exit status $GAME_STATUS, expected 0"
 }
 
+assert_status() {
+  [ "$GAME_STATUS" = "$1" ] || e2e_fail "exit status $GAME_STATUS, expected $1"
+}
+
+# A run that ended on a fatal error exits with 1, any other run with 0.
+assert_status_follows_log() {
+  if grep -q "^### BUG ### Fatal error, code" "$SCRATCH/log.txt" 2>/dev/null; then
+    assert_status 1
+  else
+    assert_status_zero
+  fi
+}
+
+# The program's standard output and error (both go to one file) hold this line.
+assert_output_line() {
+  grep -qxF -- "$1" "$SCRATCH/.stdout" 2>/dev/null || e2e_fail "missing output line: $1"
+}
+
 assert_log_line() {
   grep -qxF -- "$1" "$SCRATCH/log.txt" 2>/dev/null || e2e_fail "missing log line: $1"
 }

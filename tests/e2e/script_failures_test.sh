@@ -14,7 +14,7 @@ run_case() {  # name, Main.lua text, expected log regex
   rm -f "$SCRATCH/log.txt"
   e2e_main_lua "function redraw() end function step() end $2"
   e2e_run_game 30 headless no_datafile
-  assert_status_zero
+  assert_status_follows_log
   assert_log_matches "$3"
   assert_report
 }

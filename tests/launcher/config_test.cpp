@@ -185,7 +185,7 @@ TEST_F(ConfigTest, StartRewritesOnlyAfterAChange) {
   const std::string unchanged = "# kept\nexe: ./no_such_program\nlang: 1\nw A B c d 0\n";
   ASSERT_TRUE(open(unchanged, "same.cfg"));
   book->start();
-  EXPECT_EQ(book->ended, 1);
+  EXPECT_EQ(book->ended, 0);  // the program is missing: the book stays open
   EXPECT_EQ(readFile("same.cfg"), unchanged);
 
   ASSERT_TRUE(open(unchanged, "toggled.cfg"));
@@ -198,6 +198,21 @@ TEST_F(ConfigTest, StartRewritesOnlyAfterAChange) {
   book->LANG = 0;
   book->start();
   EXPECT_NE(readFile("language.cfg").find("lang: 0\r\n"), std::string::npos);
+}
+
+// The book stays open and tells why; trying again does not write the file a second time.
+TEST_F(ConfigTest, FailedStartShowsTheReasonAndSavesOnce) {
+  ASSERT_TRUE(open("exe: ./no_such_program\nlang: 1\nw A B c d 0\n", "failed.cfg"));
+  book->optionList[0].on = 1;
+  book->start();
+  EXPECT_EQ(book->ended, 0);
+  EXPECT_EQ(book->startError, "cannot start ./no_such_program: No such file or directory");
+  std::string saved = readFile("failed.cfg");
+  EXPECT_NE(saved.find("w A B c d 1\r\n"), std::string::npos);
+  ASSERT_EQ(std::remove("failed.cfg"), 0);
+  book->start();
+  EXPECT_EQ(readFile("failed.cfg"), "");  // not written again
+  EXPECT_FALSE(book->startError.empty());
 }
 
 TEST_F(ConfigTest, OnTwoForcesARewriteWithOne) {

@@ -1,0 +1,39 @@
+// The game author's tools in the main loop: the screenshot key (in every mode) and, with
+// the option word "develop", the debug overlay key and live reload of a "data" folder.
+// Keys used here still reach the scripts as events.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "render/debug_overlay.h"
+
+class THE_GAME;
+class DATA_WATCH;
+
+// The per-function script profile, when one exists: the `most` costliest functions of
+// the last second, costliest first. Null while there is none; the overlay says so.
+using SCRIPT_COST_SOURCE = std::vector<SCRIPT_COST> (*)(size_t most);
+extern SCRIPT_COST_SOURCE script_cost_source;
+
+class DEV_TOOLS {
+ public:
+  DEV_TOOLS();
+  ~DEV_TOOLS();
+  DEV_TOOLS(const DEV_TOOLS&) = delete;
+  DEV_TOOLS& operator=(const DEV_TOOLS&) = delete;
+
+  void start(THE_GAME* game);  // after set-up
+  void on_key_down(int keycode);
+  void reload_changes(THE_GAME* game);  // before the step: files changed on disk
+  // After the game's picture is drawn, before it is shown: the screenshot asked for, then
+  // the overlay over the display.
+  void after_draw(THE_GAME* game, double frame_seconds);
+  bool wants_picture() const { return screenshot_wanted; }  // a screenshot of this frame
+
+ private:
+  bool develop = false;
+  bool overlay_shown = false;
+  bool screenshot_wanted = false;
+  std::unique_ptr<DATA_WATCH> watch;
+};
