@@ -76,6 +76,12 @@ assert_no_log_line "frame 183"
 assert_log_line "fps 2"  # seconds left of the hold, counted in frames
 assert_report
 
+# --- The screenshot key (F11) replayed headless writes that frame's picture too.
+printf '50 key_down F11\n51 key_up F11\n' >"$SCRATCH/key.input"
+run_headless input=key.input frames=60
+assert_status_zero
+[ "$(pixel "$SCRATCH/screenshots/shot-0001.png" 55 5)" = "255 0 0" ] || e2e_fail "no frame-50 picture from F11"
+
 # --- Low resolution: a picture of 400 x 300, the input still in game coordinates.
 run_headless low_res input=play.input frames=50
 assert_status_zero
