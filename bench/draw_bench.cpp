@@ -21,6 +21,7 @@
 #include "core/game.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
+#include "render/renderer.h"
 #include "scripting/drawing.h"
 #include "scripting/lua_state.h"
 
@@ -146,7 +147,7 @@ void report_per_call(benchmark::State& state, int per_frame) {
 }
 
 void show_frame() {
-  al_flip_display();
+  render::flip();
   al_clear_to_color(al_map_rgb(0, 0, 0));
 }
 
@@ -207,8 +208,8 @@ void BM_BlenderSwitch(benchmark::State& state) {
   if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   bench_display();
   for (auto _ : state) {
-    set_blending(LIGHTING_BLENDING);
-    set_blending(PICTURE_BLENDING);
+    render::set_blending(LIGHTING_BLENDING);
+    render::set_blending(PICTURE_BLENDING);
   }
   state.counters["per_call"] = benchmark::Counter(
       2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -68,6 +68,27 @@ void BM_FindObjectVarvalString(benchmark::State& state) {
 }
 BENCHMARK(BM_FindObjectVarvalString);
 
+// A sprite or an image found by its name among 1,000 of its kind, spread over the slots
+// as a game loads them, in another case than it was given.
+void BM_FindByNameAmongThousand(benchmark::State& state) {
+  THE_GAME* game = fresh_game();
+  int type = static_cast<int>(state.range(0));
+  for (int i = 0; i < 1000; ++i) {
+    OBJECT* obj = game->create_object(type);
+    obj->set("name", ("picture" + std::to_string(i)).c_str());
+    game->init_object(obj);
+  }
+  int i = 0;
+  const char* names[] = {"PICTURE0", "Picture500", "picture999"};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(game->find_object_varval(type, "name", names[i]));
+    i = (i + 1) % 3;
+  }
+  state.SetLabel(type == T_SPRITE ? "sprite" : "image");
+  fresh_game();
+}
+BENCHMARK(BM_FindByNameAmongThousand)->Arg(T_SPRITE)->Arg(T_IMAGE);
+
 void BM_VarsetReadTenthOfTwenty(benchmark::State& state) {
   VARSET vs;
   for (int i = 0; i < 20; ++i) vs.set_val(("var" + std::to_string(i)).c_str(), i);

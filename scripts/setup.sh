@@ -13,6 +13,7 @@ PACKAGES=(
   sox librsvg2-bin fonts-dejavu-core fonts-texgyre
   alsa-utils libasound2-plugins
   libstb-dev
+  love time
 )
 # The Windows launcher's cross compiler and Wine to test it under; scripts/test skips the
 # Windows tests with a message when these cannot be installed.

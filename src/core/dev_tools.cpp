@@ -11,6 +11,7 @@
 #include "objects/audio.h"
 #include "objects/file.h"
 #include "objects/image.h"
+#include "render/renderer.h"
 #include "render/screenshot.h"
 #include "scripting/scribe.h"
 
@@ -91,8 +92,7 @@ OVERLAY_FACTS gather_facts(THE_GAME* game, double frame_seconds) {
 
 // The game's own picture: the screen buffer, or the game-sized corner of the back buffer.
 void take_screenshot(THE_GAME* game) {
-  ALLEGRO_BITMAP* picture = game->get_screenbuf();
-  if (!picture && game->get_display()) picture = al_get_backbuffer(game->get_display());
+  ALLEGRO_BITMAP* picture = render::screen_for_reading();  // held draws sent first
   save_screenshot(picture, game->get_screen_width(), game->get_screen_height(), SCREENSHOT_FOLDER);
 }
 
@@ -132,6 +132,7 @@ void DEV_TOOLS::after_draw(THE_GAME* game, double frame_seconds) {
   if (screenshot_wanted) take_screenshot(game);
   screenshot_wanted = false;
   if (!overlay_shown || !game->get_display()) return;
+  render::flush();  // held draws may not see the target change
   al_set_target_backbuffer(game->get_display());
   draw_debug_overlay(gather_facts(game, frame_seconds), game->get_font());
 }

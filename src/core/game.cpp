@@ -17,8 +17,14 @@ THE_GAME* THE_GAME::inst() {
   return p_inst;
 }
 
+// Every set of an object's "name" reaches the name index of the game, while there is one.
+static void index_name_change(void* owner) {
+  if (THE_GAME::exists()) THE_GAME::inst()->name_changed(static_cast<OBJECT*>(owner));
+}
+
 THE_GAME::THE_GAME() : log_buffer(1024) {
   log_file = std::fopen("log.txt", "w");
+  VARSET::name_changed = index_name_change;
 }
 
 THE_GAME::~THE_GAME() {
@@ -26,6 +32,7 @@ THE_GAME::~THE_GAME() {
   if (log_file) std::fclose(log_file);
   log_file = nullptr;
   if (p_inst == this) p_inst = nullptr;
+  VARSET::name_changed = nullptr;
 }
 
 void THE_GAME::log(const char* format, ...) {

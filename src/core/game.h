@@ -13,6 +13,7 @@
 #include "core/id_index.h"
 #include "core/input_tape.h"
 #include "core/log.h"
+#include "core/name_index.h"
 #include "objects/object.h"
 
 struct ALLEGRO_DISPLAY;
@@ -105,6 +106,7 @@ class THE_GAME {
   OBJECT* chain_head(int slot, int type) const { return object_list[slot][type]; }
   static OBJECT* chain_next(const OBJECT* obj) { return obj->next; }
   static int slot_of(int id);
+  void name_changed(OBJECT* obj) { object_by_name.renamed(obj); }
 
   // --- events (events.cpp)
   O_EVENT* register_event(int id, const char* name, const char* fun);
@@ -191,6 +193,7 @@ class THE_GAME {
   OBJECT* object_new = nullptr;
   std::vector<OBJECT*> object_del;
   ID_INDEX object_by_id;                    // id index over the chains
+  NAME_INDEX object_by_name;                // "name" index over the chains
   int chain_count[OBJECT_TYPE_COUNT] = {};  // objects in the chains of each type
   int global_id = 0;
 

@@ -16,6 +16,7 @@
 #include "core/error_code.h"
 #include "core/game.h"
 #include "core/utils.h"
+#include "render/renderer.h"
 #include "render/screenshot.h"
 #include "scripting/scribe.h"
 
@@ -245,8 +246,7 @@ void clip_headless_picture(THE_GAME* game, const LOOP* loop) {
 // The picture of this frame: the screen buffer (the headless picture), else the display.
 void take_screenshots(THE_GAME* game, LOOP* loop) {
   if (loop->shots.empty()) return;
-  ALLEGRO_BITMAP* picture = game->get_screenbuf();
-  if (!picture && game->get_display()) picture = al_get_backbuffer(game->get_display());
+  ALLEGRO_BITMAP* picture = render::screen_for_reading();  // every held draw in it
   for (const std::string& name : loop->shots) {
     save_screenshot_as(picture, game->get_screen_width(), game->get_screen_height(), name);
   }
@@ -297,7 +297,7 @@ void do_frame(THE_GAME* game, LOOP* loop) {
   loop->tools.after_draw(game, loop->headless ? 0.0 : al_get_time() - now);
   if (game->get_display()) {
     game->timer(TIMER_FLIP);
-    al_flip_display();
+    render::flip();
     game->timer(TIMER_FLIP);
   }
   game->finish_frame();  // a load_game of this frame
@@ -321,15 +321,6 @@ void headless_turn(THE_GAME* game, LOOP* loop, bool loaded) {
   ++loop->ticks;
   loop->redraw = true;
   do_frame(game, loop);
-}
-
-void blit_screen_buffer(ALLEGRO_DISPLAY* display, ALLEGRO_BITMAP* buffer) {
-  al_set_target_backbuffer(display);
-  double w = al_get_bitmap_width(buffer);
-  double h = al_get_bitmap_height(buffer);
-  LETTERBOX box = letterbox(al_get_display_width(display), al_get_display_height(display), w, h);
-  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);  // stays: the next frame clears
-  al_draw_scaled_bitmap(buffer, 0, 0, w, h, box.left, box.top, box.width, box.height, 0);
 }
 
 }  // namespace
@@ -389,9 +380,7 @@ void THE_GAME::run() {
     return;
   }
   if (!loop.headless) {
-    al_set_target_backbuffer(display);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    al_flip_display();
+    render::clear_display(display);
     al_start_timer(atimer);
     al_flush_event_queue(event_queue);
   }
@@ -421,6 +410,7 @@ void THE_GAME::run() {
   }
 
   write_profile_report(al_get_time() - loop.run_start);
+  render::flush();  // nothing held may outlive the bitmaps deinit destroys
   input_tape.close();
   deinit();
   write_instance_counts();
@@ -461,11 +451,7 @@ void THE_GAME::step() {
 
 void THE_GAME::draw() {
   timer(TIMER_FINAL_DRAW);
-  ALLEGRO_BITMAP* target = screenbuf ? screenbuf : display ? al_get_backbuffer(display) : nullptr;
-  if (target) {
-    al_set_target_bitmap(target);
-    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
-  }
+  render::begin_frame();
   timer(TIMER_FINAL_DRAW);
   sort_event_listeners("DRAW");
   trigger("DRAW", nullptr);
@@ -475,7 +461,7 @@ void THE_GAME::draw() {
   timer(TIMER_REDRAW);
   if (screenbuf && display) {
     timer(TIMER_FINAL_DRAW);
-    blit_screen_buffer(display, screenbuf);
+    render::end_frame();
     timer(TIMER_FINAL_DRAW);
   }
 }

@@ -2,6 +2,7 @@
 // and the deletion queue. Destruction only marks and queues; unlinking waits for tidy,
 // so listeners and scripts may destroy objects in the middle of a walk.
 #include <algorithm>
+#include <cstring>
 
 #include "core/game.h"
 #include "core/utils.h"
@@ -62,6 +63,7 @@ void THE_GAME::insert_live(OBJECT* obj) {
   if (obj->id > 0) object_by_id.put(obj->id, obj);
   obj->in_chain = true;
   ++chain_count[obj->type];
+  object_by_name.put(obj, slot_of(obj->id));
   OBJECT*& head = object_list[slot_of(obj->id)][obj->type];
   obj->prev = nullptr;
   obj->next = head;
@@ -106,6 +108,11 @@ OBJECT* THE_GAME::find_object_varval(int type, const char* name, const char* val
   if (!valid_type(type) || chain_count[type] == 0) return nullptr;
   timer(TIMER_FVV);
   OBJECT* found = nullptr;
+  if (value && name && std::strcmp(name, "name") == 0) {
+    found = object_by_name.find(type, value, slot_of);
+    timer(TIMER_FVV);
+    return found;
+  }
   for (int slot = 0; slot < OBJECT_SLOTS && !found; ++slot) {
     for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
       if (!o->broken && !str_cmp(o->get_str(name), value)) {
@@ -143,6 +150,7 @@ void THE_GAME::destroy_object(OBJECT* obj) {
 void THE_GAME::unlink(OBJECT* obj) {
   if (obj->in_chain) {
     if (obj->id > 0 && object_by_id.get(obj->id) == obj) object_by_id.erase(obj->id);
+    object_by_name.remove(obj);
     --chain_count[obj->type];
     obj->in_chain = false;
     OBJECT*& head = object_list[slot_of(obj->id)][obj->type];
@@ -197,6 +205,7 @@ void THE_GAME::delete_all_objects() {
   // Queued objects still sit in a chain or the pending list, so they are deleted there.
   object_del.clear();
   object_by_id.clear();
+  object_by_name.clear();
   for (int& count : chain_count) count = 0;
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {

@@ -23,6 +23,14 @@ bool str_cmp(const char* astr, const char* bstr) {
   }
 }
 
+// The game never sets a locale, so std::tolower in str_cmp is the C locale's: A-Z only.
+void fold_case(const char* text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
 int trunc_int(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;

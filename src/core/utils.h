@@ -2,12 +2,16 @@
 // byte complement that scrambles the entries of the data archive.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 
 // Case-insensitive comparison of two names: false when equal, true when they differ.
 // A missing string logs a line and counts as different.
 bool str_cmp(const char* astr, const char* bstr);
+// `text` in lower case as str_cmp compares it: two texts str_cmp finds equal fold alike.
+void fold_case(const char* text, std::string* out);
 
 // Rounds to the nearest int with halves away from zero (2.5 -> 3, -2.5 -> -3).
 // Values beyond the int range saturate; NaN gives 0.

@@ -43,6 +43,12 @@ static ALLEGRO_BITMAP* halve_bitmap(ALLEGRO_BITMAP* full) {
   return half;
 }
 
+void (*O_IMAGE::before_bitmap_change)() = nullptr;
+
+static void announce_bitmap_change() {
+  if (O_IMAGE::before_bitmap_change) O_IMAGE::before_bitmap_change();
+}
+
 static ALLEGRO_BITMAP* decode_png(unsigned char* png, int64_t size) {
   ALLEGRO_FILE* memfile = al_open_memfile(png, size, "rb");
   if (!memfile) return nullptr;
@@ -68,7 +74,10 @@ bool O_IMAGE::destroy() {
 void O_IMAGE::clear() {
   OBJECT::clear();
   type = T_IMAGE;
-  if (bmp) al_destroy_bitmap(bmp);
+  if (bmp) {
+    announce_bitmap_change();
+    al_destroy_bitmap(bmp);
+  }
   bmp = nullptr;
   if (png) al_free(png);
   png = nullptr;
@@ -88,6 +97,7 @@ void O_IMAGE::set_png(unsigned char* bytes, int64_t size) {
 ALLEGRO_BITMAP* O_IMAGE::get_bmp() {
   timer = 0;
   if (bmp || !png) return bmp;
+  announce_bitmap_change();
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_LOADING);
   al_set_new_bitmap_flags(global_flag("safe_gfx") ? 0 : ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
@@ -101,6 +111,7 @@ void O_IMAGE::update() {
   if (timer < IDLE_STEPS) {
     ++timer;
   } else if (bmp) {
+    announce_bitmap_change();
     al_destroy_bitmap(bmp);
     bmp = nullptr;
   }

@@ -12,6 +12,9 @@ struct ALLEGRO_BITMAP;
 class O_IMAGE : public OBJECT {
  public:
   static constexpr int IDLE_STEPS = 600;
+  // Called before a bitmap is decoded or destroyed: a renderer holding draws of it back
+  // sends them first (decoding also moves the target). None by default.
+  static void (*before_bitmap_change)();
 
   O_IMAGE();
   ~O_IMAGE() override;

@@ -14,6 +14,7 @@ OBJECT::OBJECT() {
 }
 
 OBJECT::~OBJECT() {
+  if (varset) varset->owner = nullptr;  // nobody indexes an object being deleted
   delete varset;
   --debug_count_object;
 }
@@ -28,7 +29,10 @@ bool OBJECT::create() {
   }
   id = next_id;
   next_id = next_id == INT_MAX ? -1 : next_id + 1;
-  if (!varset) varset = new VARSET;
+  if (!varset) {
+    varset = new VARSET;
+    varset->owner = this;
+  }
   broken = false;
   return true;
 }
@@ -46,6 +50,7 @@ void OBJECT::clear() {
     varset->clear();
   } else {
     varset = new VARSET;
+    varset->owner = this;
   }
 }
 

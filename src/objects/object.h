@@ -2,6 +2,8 @@
 // consists of at run time is an OBJECT living in the game's object table.
 #pragma once
 
+#include <string>
+
 #include "values/varset.h"
 
 class O_PROTOTYPE;
@@ -32,6 +34,7 @@ extern int debug_count_object;  // live OBJECT instances of every class
 
 class OBJECT {
   friend class THE_GAME;  // the object table links and unlinks objects
+  friend class NAME_INDEX;
 
  public:
   static int next_id;  // shared id counter, starts at 1
@@ -77,8 +80,11 @@ class OBJECT {
   bool broken = true;
   OBJECT* next = nullptr;  // chain links, not owning
   OBJECT* prev = nullptr;
-  bool queued = false;    // in the table's deletion queue
-  bool in_chain = false;  // in a chain of the table (not pending, not free)
+  bool queued = false;                 // in the table's deletion queue
+  bool in_chain = false;               // in a chain of the table (not pending, not free)
+  unsigned long long chain_order = 0;  // when it joined its chain: later ones stand first
+  bool name_indexed = false;           // listed in the name index under name_key
+  std::string name_key;
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".

@@ -27,6 +27,7 @@ void O_SPRITE::clear() {
   type = T_SPRITE;
   for (size_t i = images.size(); i-- > 0;) delete images[i];
   images.clear();
+  grouped = false;
 }
 
 void O_SPRITE::add_image(int image, int x, int y, int w, int h, const char* group, bool flip) {
@@ -39,17 +40,28 @@ void O_SPRITE::add_image(int image, int x, int y, int w, int h, const char* grou
   frame->group = group_name(group);
   frame->flip = flip;
   images.push_back(frame);
+  grouped = false;
+}
+
+const std::vector<const SPR_NEST*>* O_SPRITE::group_frames(const char* group) const {
+  if (!grouped) {
+    groups.clear();
+    std::string key;
+    for (const SPR_NEST* frame : images) {
+      fold_case(frame->group.c_str(), &key);
+      groups[key].push_back(frame);
+    }
+    grouped = true;
+  }
+  fold_case(group_name(group), &wanted_key);
+  auto it = groups.find(wanted_key);
+  return it == groups.end() ? nullptr : &it->second;
 }
 
 const SPR_NEST* O_SPRITE::find_frame(const char* group, int index) const {
-  const char* wanted = group_name(group);
-  int count = 0;
-  for (const SPR_NEST* frame : images) {
-    if (str_cmp(frame->group.c_str(), wanted)) continue;
-    if (count == index) return frame;
-    ++count;
-  }
-  return nullptr;
+  const std::vector<const SPR_NEST*>* frames = group_frames(group);
+  if (!frames || index < 0 || static_cast<size_t>(index) >= frames->size()) return nullptr;
+  return (*frames)[static_cast<size_t>(index)];
 }
 
 bool O_SPRITE::get_image(const char* group, int index, int* image, int* x, int* y, int* w, int* h,
@@ -66,12 +78,8 @@ bool O_SPRITE::get_image(const char* group, int index, int* image, int* x, int* 
 }
 
 int O_SPRITE::get_count(const char* group) const {
-  const char* wanted = group_name(group);
-  int count = 0;
-  for (const SPR_NEST* frame : images) {
-    if (!str_cmp(frame->group.c_str(), wanted)) ++count;
-  }
-  return count;
+  const std::vector<const SPR_NEST*>* frames = group_frames(group);
+  return frames ? static_cast<int>(frames->size()) : 0;
 }
 
 void O_SPRITE::tidy() {
@@ -85,5 +93,6 @@ void O_SPRITE::tidy() {
       delete frame;
     }
   }
+  if (kept.size() != images.size()) grouped = false;
   images.swap(kept);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/object.h"
@@ -35,4 +36,11 @@ class O_SPRITE : public OBJECT {
   const SPR_NEST* find_frame(const char* group, int index) const;  // null when absent
 
   std::vector<SPR_NEST*> images;  // owned, registration order
+  // The frames of each group (name folded to lower case), in registration order: drawing
+  // picks a frame by group and number thousands of times a frame. Made again on demand
+  // after the frames change.
+  mutable std::unordered_map<std::string, std::vector<const SPR_NEST*>> groups;
+  mutable bool grouped = false;
+  mutable std::string wanted_key;  // the folded group a lookup asks for
+  const std::vector<const SPR_NEST*>* group_frames(const char* group) const;
 };

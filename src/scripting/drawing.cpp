@@ -1,27 +1,10 @@
-// Blenders, global drawing settings, text escapes and text clamping shared by the
-// drawing, text and sprite script functions.
+// Text escapes and text clamping shared by the drawing and text script functions.
 #include "scripting/drawing.h"
 
 #include "core/utils.h"
 #include "objects/object.h"
 
 namespace {
-
-struct BLENDER {
-  int op, src, dst;
-};
-
-BLENDER blender_of(BLENDING blending) {
-  switch (blending) {
-    case LIGHTING_BLENDING:
-      return {ALLEGRO_DEST_MINUS_SRC, ALLEGRO_ONE, ALLEGRO_ONE};
-    case SHAPE_BLENDING:
-      return {ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA};
-    case PICTURE_BLENDING:
-    default:
-      return {ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA};
-  }
-}
 
 // The character an escape "{" + `code` stands for; -1 for an unlisted code.
 int escaped_char(unsigned char code) {
@@ -54,45 +37,8 @@ constexpr float SCREEN_H = 600.0f;
 
 }  // namespace
 
-void set_blending(BLENDING blending) {
-  BLENDER want = blender_of(blending);
-  int op, src, dst, alpha_op, alpha_src, alpha_dst;
-  al_get_separate_blender(&op, &src, &dst, &alpha_op, &alpha_src, &alpha_dst);
-  if (op == want.op && src == want.src && dst == want.dst && alpha_op == want.op &&
-      alpha_src == want.src && alpha_dst == want.dst) {
-    return;
-  }
-  al_set_blender(want.op, want.src, want.dst);
-}
-
 bool global_flag(OBJECT* global, const char* name) {
   return global && global->get_bool(name);
-}
-
-PICTURE_SETTINGS read_picture_settings(OBJECT* global) {
-  PICTURE_SETTINGS s;
-  if (!global) return s;
-  s.tint_r = global->get_double("tint_r");
-  s.tint_g = global->get_double("tint_g");
-  s.tint_b = global->get_double("tint_b");
-  s.tint_a = global->get_double("tint_a");
-  s.eye_a = global->get_double("eye_a");
-  s.lighting = global->get_bool("draw_lighting");
-  s.no_rotate = global->get_bool("no_rotate");
-  s.low_res = global->get_bool("low_res");
-  return s;
-}
-
-ALLEGRO_COLOR picture_color(const PICTURE_SETTINGS& s, float alpha) {
-  double a = alpha;
-  return al_map_rgba_f(static_cast<float>(a * s.tint_r), static_cast<float>(a * s.tint_g),
-                       static_cast<float>(a * s.tint_b), static_cast<float>(a * s.tint_a));
-}
-
-ALLEGRO_COLOR drawing_color(OBJECT* global) {
-  if (!global) return al_map_rgba(0, 0, 0, 0);
-  return al_map_rgba(low_byte(global->get_int("color_r")), low_byte(global->get_int("color_g")),
-                     low_byte(global->get_int("color_b")), low_byte(global->get_int("color_a")));
 }
 
 ALLEGRO_USTR* convert_text(const char* text) {

@@ -4,13 +4,24 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include "core/game.h"
 #include "core/utils.h"
 #include "scripting/args.h"
+#include "render/renderer.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
 
 namespace {
+
+// Numbers beyond a float's range become infinities, which the renderer does not draw.
+float saturated_float(double v) {
+  if (v > FLT_MAX) return HUGE_VALF;
+  if (v < -FLT_MAX) return -HUGE_VALF;
+  return static_cast<float>(v);
+}
 
 // The font named by the optional argument at `index`, if it passes the string test;
 // otherwise the game's default font.
@@ -46,9 +57,8 @@ struct TEXT_SIZE {
 };
 
 TEXT_SIZE measure(ALLEGRO_FONT* font, const ALLEGRO_USTR* text) {
-  int bx, by;
   TEXT_SIZE size;
-  al_get_ustr_dimensions(font, text, &bx, &by, &size.w, &size.h);
+  render::text_size(font, text, &size.w, &size.h);
   return size;
 }
 
@@ -57,12 +67,7 @@ void draw_clamped_text(ALLEGRO_FONT* font, OBJECT* global, TEXT_ALIGN align, flo
   ALLEGRO_USTR* ustr = convert_text(text);
   TEXT_SIZE size = measure(font, ustr);
   TEXT_POS at = clamp_text(align, x, y, size.w, size.h);
-  if (global_flag(global, "low_res")) {
-    at.x *= 0.5f;
-    at.y *= 0.5f;
-  }
-  set_blending(SHAPE_BLENDING);
-  al_draw_ustr(font, drawing_color(global), at.x, at.y, align, ustr);
+  render::draw_text(font, ustr, align, at.x, at.y);
   al_ustr_free(ustr);
 }
 
@@ -75,8 +80,8 @@ int fun_draw_text(lua_State* L) {
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_DRAW);
   const char* text = arg_str(L, 1);
-  float x = arg_float(L, 2);
-  float y = arg_float(L, 3);
+  float x = saturated_float(arg_double(L, 2));
+  float y = saturated_float(arg_double(L, 3));
   OBJECT* global = global_object();
   TEXT_ALIGN align;
   const char* word = "";

@@ -21,6 +21,15 @@ VARIABLE::~VARIABLE() {
   --debug_count_variable;
 }
 
+void (*VARSET::name_changed)(void* owner) = nullptr;
+
+void VARSET::announce(const char* name) {
+  ++generation;
+  if (owner && name_changed && name[0] == 'n' && std::strcmp(name, "name") == 0) {
+    name_changed(owner);
+  }
+}
+
 VARSET::VARSET() {
   ++debug_count_varset;
 }
@@ -76,11 +85,13 @@ void VARSET::set_val(const char* name, const char* val) {
     } else {
       log_bug("Variable types conflicting when setting %s to %s.", name, val ? val : "");
     }
+    announce(name);
     return;
   }
   VAL_STR* v = new VAL_STR;
   v->set_val(val);
   append(name, v);
+  announce(name);
 }
 
 void VARSET::set_val(const char* name, int val) {
@@ -96,11 +107,13 @@ void VARSET::set_val(const char* name, bool val) {
     } else {
       log_bug("Variable types conflicting when setting %s to %d.", name, val ? 1 : 0);
     }
+    announce(name);
     return;
   }
   VAL_BOOL* v = new VAL_BOOL;
   v->set_val(val);
   append(name, v);
+  announce(name);
 }
 
 void VARSET::set_val(const char* name, double val) {
@@ -112,11 +125,13 @@ void VARSET::set_val(const char* name, double val) {
     } else {
       log_bug("Variable types conflicting when setting %s to %d.", name, trunc_int(val));
     }
+    announce(name);
     return;
   }
   VAL_DOUBLE* v = new VAL_DOUBLE;
   v->set_val(val);
   append(name, v);
+  announce(name);
 }
 
 const char* VARSET::get_str_val(const char* name) const {
@@ -158,6 +173,8 @@ void VARSET::fetch_all(std::vector<VARIABLE*>* out) const {
 }
 
 void VARSET::clear() {
+  if (variables.empty()) return;
   for (size_t i = variables.size(); i-- > 0;) delete variables[i];
   variables.clear();
+  announce("name");
 }

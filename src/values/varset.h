@@ -54,8 +54,19 @@ class VARSET {
   size_t size() const { return variables.size(); }
   void clear();
 
+  // Whoever keeps an index of names hears of every set of "name" and every clear, with
+  // the set's owner (none: not watched).
+  static void (*name_changed)(void* owner);
+  void* owner = nullptr;
+
+  // Counts the sets and clears: readers that keep values they derived from the set (the
+  // renderer's drawing settings) know when to read them again.
+  unsigned long long get_generation() const { return generation; }
+
  private:
   void append(const char* name, VALUE* value);
+  void announce(const char* name);  // after every change
 
   std::vector<VARIABLE*> variables;  // owned, in order of first setting
+  unsigned long long generation = 0;
 };

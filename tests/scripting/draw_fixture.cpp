@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "objects/image.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void DrawTest::SetUp() {
 }
 
 void DrawTest::TearDown() {
+  render::flush();
   game->set_fonts(nullptr, nullptr);
   ScriptTest::TearDown();  // images first: their bitmaps belong to the display
   if (fixed_font) al_destroy_font(fixed_font);
@@ -113,11 +115,13 @@ OBJECT* DrawTest::add_image(const char* name, int w, int h, const std::vector<FI
 }
 
 void DrawTest::clear_target(ALLEGRO_COLOR color) {
+  render::flush();
   al_set_target_bitmap(target);
   al_clear_to_color(color);
 }
 
 RGBA DrawTest::pixel(int x, int y) {
+  render::flush();  // held draws reach the target first
   ALLEGRO_LOCKED_REGION* region =
       al_lock_bitmap_region(target, x, y, 1, 1, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY);
   EXPECT_TRUE(region);
@@ -129,6 +133,7 @@ RGBA DrawTest::pixel(int x, int y) {
 
 std::vector<RGBA> DrawTest::read_all() {
   std::vector<RGBA> out(800 * 600);
+  render::flush();
   al_lock_bitmap(target, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY);
   for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 800; ++x) {

@@ -301,3 +301,75 @@ TEST_F(FunDrawingTest, CircleAlphaOutsideAByteIsTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values Allegro asserts on or cannot draw (negative or NaN sizes, NaN, infinite and
+// out-of-float positions and scales) draw nothing and raise nothing; the game goes on.
+TEST_F(FunDrawingTest, UndrawableValuesDrawNothing) {
+  add_image("red", 20, 20, {{0, 0, 20, 20, RED}});
+  run("register_sprite('s', 'g', 'red', 0, 0, 20, 20, 1)");
+  run("set_color(255, 255, 255, 255) nan = 0/0 inf = math.huge");
+  const char* calls[] = {
+      "draw_circle(100, 100, -1, 1, 200)",
+      "draw_circle(100, 100, -1e308, 1, 200)",
+      "draw_circle(100, 100, -inf, 1, 200)",
+      "draw_circle(100, 100, nan, 1, 200)",
+      "draw_circle(100, 100, inf, 1, 200)",
+      "draw_circle(100, 100, 1e300, 1, 200)",
+      "draw_circle(100, 100, 20, -1, 200)",
+      "draw_circle(100, 100, 20, nan, 200)",
+      "draw_circle(nan, 100, 20, 1, 200)",
+      "draw_circle(100, inf, 20, 1, 200)",
+      "draw_line(10, 10, 200, 200, -1)",
+      "draw_line(10, 10, 200, 200, nan)",
+      "draw_line(nan, 10, 200, 200, 1)",
+      "draw_line(10, 10, 1e308, 200, 1)",
+      "draw_filled_rectangle(10, 10, inf, 200)",
+      "draw_filled_rectangle(10, nan, 200, 200)",
+      "draw_filled_rectangle(-1e308, 10, 200, 200)",
+      "draw_image('red', nan, 100)",
+      "draw_image('red', 100, -inf)",
+      "draw_image('red', 100, 100, nan)",
+      "draw_image('red', 100, 100, 1e308)",
+      "draw_image_alpha('red', inf, 100, 1)",
+      "draw_image_scaled('red', 100, 100, inf)",
+      "draw_image_scaled_alpha('red', 100, nan, 1, 1)",
+      "draw_sprite('s', 'g', 0, nan, 100, 1, 1)",
+      "draw_sprite('s', 'g', 0, 100, 100, -inf, 1)",
+      "draw_sprite('s', 'g', 0, 100, 100, 1e308, 1)",
+      "draw_sprite('s', 'g', 0, 100, 100, 1, 1, nan, 0)",
+      "draw_text('hello', nan, 100)",
+      "draw_text('hello', 1e308, -1e308)",
+  };
+  for (const char* call : calls) {
+    EXPECT_EQ(run(call), "") << call;
+    EXPECT_EQ(lit_columns(0, 600), std::make_pair(-1, -1)) << call;
+  }
+  run("set('eye_a', 0/0)");
+  EXPECT_EQ(run("draw_image('red', 100, 100) draw_sprite('s', 'g', 0, 100, 100, 1, 1)"), "");
+  EXPECT_EQ(lit_columns(0, 600), std::make_pair(-1, -1));
+  run("set('eye_a', 0)");
+  run("draw_circle(100, 100, 20, 0, 255)");  // thickness 0: a hairline, still drawn
+  EXPECT_NE(lit_columns(0, 600), std::make_pair(-1, -1));
+}
+
+}  // namespace
+
+namespace {
+
+// An image decoded for the first time between held draws (in low resolution its halving
+// draws into a bitmap of its own) leaves the earlier draws where they were meant to go.
+TEST_F(FunDrawingTest, DecodingBetweenHeldDrawsKeepsThem) {
+  global->set("low_res", true);
+  add_image("red", 20, 20, {{0, 0, 20, 20, RED}});
+  add_image("blue", 20, 20, {{0, 0, 20, 20, BLUE}});
+  run("draw_image('red', 20, 20)");  // decodes red before the held draws
+  clear_target(al_map_rgb(0, 0, 0));
+  run("draw_image('red', 20, 20) draw_image('blue', 100, 20) draw_image('red', 200, 20)");
+  EXPECT_EQ(pixel(15, 15).r, 255);
+  EXPECT_EQ(pixel(55, 15).b, 255);
+  EXPECT_EQ(pixel(105, 15).r, 255);
+}
+
+}  // namespace

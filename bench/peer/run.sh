@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Side by side: the same sprite scene in this engine and in LÖVE 11.4, both under one
+# Xvfb with Mesa's rasteriser on one thread, FRAMES frames at N = 2,000 and 8,000 (or the
+# sizes given). Prints each one's user CPU seconds for the whole run, its frames per
+# second (start-up left out: the wall time of a one-frame run is taken off) and the
+# ratio of user CPU, engine / LÖVE.
+#   bench/peer/run.sh [BUILD_DIR] [N ...]        FRAMES=600 by default
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-$here/../../build/release}" && pwd)"
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(2000 8000)
+frames="${FRAMES:-600}"
+command -v love >/dev/null || { echo "needs LÖVE: apt-get install love" >&2; exit 1; }
+[ -x "$build/game" ] || { echo "no game program in $build" >&2; exit 1; }
+
+work="$(mktemp -d /tmp/peer_bench.XXXXXX)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The sheet: 8 x 8 frames of 32 x 32, a disc of its own colour in each.
+draw=()
+for f in $(seq 0 63); do
+  x=$((f % 8 * 32 + 16)) y=$((f / 8 * 32 + 16))
+  draw+=(-fill "rgb($((f * 4)),$((255 - f * 4)),160)" -draw "circle $x,$y $x,$((y + 14))")
+done
+convert -size 256x256 xc:none "${draw[@]}" "PNG32:$work/sheet.png"
+
+# The engine's data folder: its fonts from the build's fixtures, the scene's scripts.
+mkdir -p "$work/engine/data/gfx" "$work/engine/data/script"
+cp "$build/fixtures/fixed_font.tga" "$build/fixtures/Ombrin.otf" "$work/engine/data/"
+cp "$here"/engine_scene/script/*.lua "$work/engine/data/script/"
+cp "$work/sheet.png" "$work/engine/data/gfx/"
+cp "$build/game" "$work/engine/game"
+printf 'pcm.!default { type null }\n' >"$work/.asoundrc"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" LP_NUM_THREADS=1 HOME="$work"
+
+# Runs a command; prints "user_seconds wall_seconds".
+timed() {
+  /usr/bin/time -f "%U %e" -o "$work/time" "$@" >"$work/out" 2>&1 || {
+    echo "failed: $*" >&2
+    tail -n 20 "$work/out" >&2
+    exit 1
+  }
+  cat "$work/time"
+}
+
+printf '%-6s | %-28s | %-28s | %s\n' N "engine: user CPU s, fps" "LÖVE 11.4: user CPU s, fps" \
+  "ratio (CPU)"
+# Runs the engine, then LÖVE, on `n` sprites for `f` frames; prints "eu ew lu lw".
+run_pair() {
+  local n="$1" f="$2" eu ew lu lw
+  printf 'N, FRAMES = %d, %d\n' "$n" "$f" >"$work/engine/data/script/scene.lua"
+  read -r eu ew < <(cd "$work/engine" && timed ./game no_datafile windowed no_sound)
+  if grep -q "Fatal error" "$work/engine/log.txt"; then
+    grep "BUG" "$work/engine/log.txt" >&2
+    exit 1
+  fi
+  read -r lu lw < <(cd "$work" && timed love "$here/love_scene" "$n" "$f" "$work/sheet.png")
+  echo "$eu $ew $lu $lw"
+}
+
+for n in "${sizes[@]}"; do
+  read -r _ ew1 _ lw1 < <(run_pair "$n" 1)
+  read -r eu ew lu lw < <(run_pair "$n" "$frames")
+  awk -v n="$n" -v f="$frames" -v eu="$eu" -v ew="$ew" -v lu="$lu" -v lw="$lw" \
+    -v ew1="$ew1" -v lw1="$lw1" 'BEGIN {
+    printf "%-6d | %8.2f s, %6.1f fps         | %8.2f s, %6.1f fps         | %.2f\n",
+      n, eu, (f - 1) / (ew - ew1), lu, (f - 1) / (lw - lw1), eu / lu }'
+done

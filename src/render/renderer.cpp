@@ -1,0 +1,349 @@
+// The renderer: blending, tints, low-resolution halving, value checks and deferred
+// bitmap drawing in one place. Deferred drawing is Allegro's: while held, draws that
+// share a texture go to the GPU as one batch, and a draw of another texture sends the
+// batch first. Everything Allegro does not order for us (blender changes, primitives,
+// text, target changes, pixel reads, flips) sends the batch here first.
+#include "render/renderer.h"
+
+#include <allegro5/allegro_primitives.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/game.h"
+#include "core/main_loop.h"
+#include "objects/image.h"
+#include "objects/object.h"
+#include "values/varset.h"
+
+namespace {
+
+// Radii beyond this many pixels are refused: the primitives add-on turns the radius into
+// a segment count, which overflows long before a circle could be seen.
+constexpr double MAX_RADIUS = 1e6;
+
+bool held = false;  // deferred bitmap drawing is on
+bool hooked = false;
+
+struct BLENDER {
+  int op, src, dst;
+};
+
+BLENDER blender_of(BLENDING blending) {
+  switch (blending) {
+    case LIGHTING_BLENDING:
+      return {ALLEGRO_DEST_MINUS_SRC, ALLEGRO_ONE, ALLEGRO_ONE};
+    case SHAPE_BLENDING:
+      return {ALLEGRO_ADD, ALLEGRO_ALPHA, ALLEGRO_INVERSE_ALPHA};
+    case PICTURE_BLENDING:
+    default:
+      return {ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA};
+  }
+}
+
+// Images decode and drop their bitmaps in the middle of drawing (decoding may change the
+// target and the blender, a dropped bitmap may still be in the batch): send it first.
+void hook_images() {
+  if (hooked) return;
+  hooked = true;
+  O_IMAGE::before_bitmap_change = render::flush;
+}
+
+// Bitmap draws from here on are held.
+void hold(BLENDING blending) {
+  render::set_blending(blending);
+  if (!held) {
+    hook_images();
+    al_hold_bitmap_drawing(true);
+    held = true;
+  }
+}
+
+// Anything that is not a bitmap draw.
+void unheld(BLENDING blending) {
+  render::flush();
+  render::set_blending(blending);
+}
+
+bool drawable(double v) {
+  return std::isfinite(v) && std::fabs(v) <= FLT_MAX;  // also fits a float
+}
+
+bool drawable(double a, double b) {
+  return drawable(a) && drawable(b);
+}
+
+// A size Allegro can draw: not negative, not NaN.
+bool drawable_size(double v) {
+  return drawable(v) && v >= 0.0;
+}
+
+OBJECT* global() {
+  return THE_GAME::inst()->get_global_obj();
+}
+
+// The global object's picture settings, read again only when the global object or one
+// of its variables changed: a frame draws thousands of pictures with the same ones.
+struct SETTINGS_CACHE {
+  int global_id = 0;
+  const VARSET* vars = nullptr;
+  unsigned long long generation = 0;
+  PICTURE_SETTINGS settings;
+};
+SETTINGS_CACHE cache;
+
+const PICTURE_SETTINGS& settings() {
+  OBJECT* g = global();
+  const VARSET* vars = g ? g->get_varset() : nullptr;
+  int id = g ? g->get_id() : 0;
+  unsigned long long generation = vars ? vars->get_generation() : 0;
+  if (id != cache.global_id || vars != cache.vars || generation != cache.generation) {
+    cache.settings = read_picture_settings(g);
+    cache.global_id = id;
+    cache.vars = vars;
+    cache.generation = generation;
+  }
+  return cache.settings;
+}
+
+bool low_res() {
+  return settings().low_res;
+}
+
+// A logical coordinate in target pixels.
+float px(double v, bool half) {
+  float f = static_cast<float>(v);
+  return half ? f * 0.5f : f;
+}
+
+}  // namespace
+
+PICTURE_SETTINGS read_picture_settings(OBJECT* global) {
+  PICTURE_SETTINGS s;
+  if (!global) return s;
+  s.tint_r = global->get_double("tint_r");
+  s.tint_g = global->get_double("tint_g");
+  s.tint_b = global->get_double("tint_b");
+  s.tint_a = global->get_double("tint_a");
+  s.eye_a = global->get_double("eye_a");
+  s.lighting = global->get_bool("draw_lighting");
+  s.no_rotate = global->get_bool("no_rotate");
+  s.low_res = global->get_bool("low_res");
+  return s;
+}
+
+ALLEGRO_COLOR picture_color(const PICTURE_SETTINGS& s, float alpha) {
+  double a = alpha;
+  return al_map_rgba_f(static_cast<float>(a * s.tint_r), static_cast<float>(a * s.tint_g),
+                       static_cast<float>(a * s.tint_b), static_cast<float>(a * s.tint_a));
+}
+
+ALLEGRO_COLOR drawing_color(OBJECT* global) {
+  if (!global) return al_map_rgba(0, 0, 0, 0);
+  return al_map_rgba(low_byte(global->get_int("color_r")), low_byte(global->get_int("color_g")),
+                     low_byte(global->get_int("color_b")), low_byte(global->get_int("color_a")));
+}
+
+namespace render {
+
+// Sets the blender unless it is already set; a change sends the held batch first, which
+// was meant for the old blender.
+void set_blending(BLENDING blending) {
+  BLENDER want = blender_of(blending);
+  int op, src, dst, alpha_op, alpha_src, alpha_dst;
+  al_get_separate_blender(&op, &src, &dst, &alpha_op, &alpha_src, &alpha_dst);
+  if (op == want.op && src == want.src && dst == want.dst && alpha_op == want.op &&
+      alpha_src == want.src && alpha_dst == want.dst) {
+    return;
+  }
+  flush();
+  al_set_blender(want.op, want.src, want.dst);
+}
+
+void flush() {
+  if (!held) return;
+  held = false;
+  al_hold_bitmap_drawing(false);
+}
+
+ALLEGRO_BITMAP* screen_for_reading() {
+  flush();
+  THE_GAME* game = THE_GAME::inst();
+  if (game->get_screenbuf()) return game->get_screenbuf();
+  if (game->get_display()) return al_get_backbuffer(game->get_display());
+  return al_get_target_bitmap();
+}
+
+void begin_frame() {
+  flush();
+  THE_GAME* game = THE_GAME::inst();
+  ALLEGRO_BITMAP* target = game->get_screenbuf();
+  if (!target && game->get_display()) target = al_get_backbuffer(game->get_display());
+  if (!target) return;
+  al_set_target_bitmap(target);
+  al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+}
+
+void end_frame() {
+  flush();
+  THE_GAME* game = THE_GAME::inst();
+  ALLEGRO_DISPLAY* display = game->get_display();
+  ALLEGRO_BITMAP* buffer = game->get_screenbuf();
+  if (!display || !buffer) return;
+  al_set_target_backbuffer(display);
+  double w = al_get_bitmap_width(buffer);
+  double h = al_get_bitmap_height(buffer);
+  LETTERBOX box = letterbox(al_get_display_width(display), al_get_display_height(display), w, h);
+  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);  // stays: the next frame clears
+  al_draw_scaled_bitmap(buffer, 0, 0, w, h, box.left, box.top, box.width, box.height, 0);
+}
+
+void flip() {
+  flush();
+  al_flip_display();
+}
+
+void clear_display(ALLEGRO_DISPLAY* display) {
+  flush();
+  al_set_target_backbuffer(display);
+  al_clear_to_color(al_map_rgb(0, 0, 0));
+  al_flip_display();
+}
+
+void draw_image(ALLEGRO_BITMAP* bmp, double x, double y, double scale, double alpha) {
+  if (!drawable(x, y) || !drawable(scale) || !drawable(alpha)) return;
+  const PICTURE_SETTINGS& s = settings();
+  if (!drawable(s.eye_a)) return;
+  hold(s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
+  ALLEGRO_COLOR color = picture_color(s, static_cast<float>(alpha));
+  float fscale = static_cast<float>(scale);
+  float w = static_cast<float>(al_get_bitmap_width(bmp));
+  float h = static_cast<float>(al_get_bitmap_height(bmp));
+  float tx = px(x, s.low_res), ty = px(y, s.low_res);
+  if (s.no_rotate) {
+    al_draw_tinted_scaled_bitmap(bmp, color, 0, 0, w, h, tx, ty, fscale * w, fscale * h, 0);
+  } else {
+    al_draw_tinted_scaled_rotated_bitmap(bmp, color, 0, 0, tx, ty, fscale, fscale,
+                                         static_cast<float>(s.eye_a), 0);
+  }
+  set_blending(PICTURE_BLENDING);
+}
+
+void draw_image_alpha(ALLEGRO_BITMAP* bmp, double x, double y, double alpha) {
+  if (!drawable(x, y) || !drawable(alpha)) return;
+  float a = static_cast<float>(alpha);
+  ALLEGRO_COLOR color = al_map_rgba_f(a, a, a, a);
+  hold(PICTURE_BLENDING);
+  if (low_res()) {
+    float w = static_cast<float>(al_get_bitmap_width(bmp));
+    float h = static_cast<float>(al_get_bitmap_height(bmp));
+    al_draw_tinted_scaled_bitmap(bmp, color, 0, 0, w, h, px(x, true), px(y, true), w, h, 0);
+  } else {
+    al_draw_tinted_bitmap(bmp, color, static_cast<float>(x), static_cast<float>(y), 0);
+  }
+}
+
+void draw_image_scaled(ALLEGRO_BITMAP* bmp, double x, double y, double scale, const double* alpha) {
+  if (!drawable(x, y) || !drawable(scale) || (alpha && !drawable(*alpha))) return;
+  bool half = low_res();
+  float fscale = static_cast<float>(scale);
+  float w = static_cast<float>(al_get_bitmap_width(bmp));
+  float h = static_cast<float>(al_get_bitmap_height(bmp));
+  hold(PICTURE_BLENDING);
+  if (alpha) {
+    float a = static_cast<float>(*alpha);
+    ALLEGRO_COLOR color = al_map_rgba_f(a, a, a, a);
+    al_draw_tinted_scaled_bitmap(bmp, color, 0, 0, w, h, px(x, half), px(y, half), fscale * w,
+                                 fscale * h, 0);
+  } else {
+    al_draw_scaled_bitmap(bmp, 0, 0, w, h, px(x, half), px(y, half), fscale * w, fscale * h, 0);
+  }
+}
+
+void draw_sprite_frame(ALLEGRO_BITMAP* bmp, const SPRITE_FRAME& frame, const SPRITE_PLACE& at) {
+  if (!drawable(at.x, at.y) || !drawable(at.dx, at.dy) || !drawable(at.scale)) return;
+  const PICTURE_SETTINGS& s = settings();
+  if (!drawable(s.eye_a)) return;
+  SPRITE_FRAME f = frame;
+  float x = px(at.x, s.low_res), y = px(at.y, s.low_res);
+  float dx = px(at.dx, s.low_res), dy = px(at.dy, s.low_res);
+  if (s.low_res) {  // the sheet is half size too
+    f.x /= 2;
+    f.y /= 2;
+    f.w /= 2;
+    f.h /= 2;
+  }
+  float cx = 0.0f, cy = 0.0f;  // lighting turns about the top-left corner
+  if (!s.lighting) {
+    cx = static_cast<float>(f.w * 0.5 - dx);  // the bottom middle: where a character stands
+    cy = static_cast<float>(f.h) - dy;
+  }
+  hold(s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
+  float scale = static_cast<float>(at.scale);
+  al_draw_tinted_scaled_rotated_bitmap_region(
+      bmp, static_cast<float>(f.x), static_cast<float>(f.y), static_cast<float>(f.w),
+      static_cast<float>(f.h), picture_color(s, static_cast<float>(at.alpha)), cx, cy, x, y, scale,
+      scale, static_cast<float>(s.eye_a), f.flip ? ALLEGRO_FLIP_HORIZONTAL : 0);
+  set_blending(PICTURE_BLENDING);
+}
+
+void draw_line(double x1, double y1, double x2, double y2, double thickness) {
+  if (!drawable(x1, y1) || !drawable(x2, y2) || !drawable_size(thickness)) return;
+  OBJECT* g = global();
+  bool half = g && g->get_bool("low_res");
+  unheld(SHAPE_BLENDING);
+  al_draw_line(px(x1, half), px(y1, half), px(x2, half), px(y2, half), drawing_color(g),
+               static_cast<float>(thickness));
+}
+
+void draw_filled_rectangle(double x1, double y1, double x2, double y2) {
+  if (!drawable(x1, y1) || !drawable(x2, y2)) return;
+  OBJECT* g = global();
+  bool half = g && g->get_bool("low_res");
+  unheld(SHAPE_BLENDING);
+  al_draw_filled_rectangle(px(x1, half), px(y1, half), px(x2, half), px(y2, half),
+                           drawing_color(g));
+}
+
+void draw_circle(double cx, double cy, double r, double thickness, int alpha) {
+  if (!drawable(cx, cy) || !drawable_size(r) || r > MAX_RADIUS || !drawable_size(thickness)) {
+    return;
+  }
+  OBJECT* g = global();
+  bool half = g && g->get_bool("low_res");
+  if (alpha < 0 || alpha > 255) alpha = 0;
+  ALLEGRO_COLOR color = al_map_rgba(0, 0, 0, static_cast<unsigned char>(alpha));
+  if (g) {
+    color = al_map_rgba(low_byte(g->get_int("color_r")), low_byte(g->get_int("color_g")),
+                        low_byte(g->get_int("color_b")), static_cast<unsigned char>(alpha));
+  }
+  unheld(SHAPE_BLENDING);
+  al_draw_circle(px(cx, half), px(cy, half), px(r, half), color, static_cast<float>(thickness));
+}
+
+void draw_text(ALLEGRO_FONT* font, const ALLEGRO_USTR* text, int align, double x, double y) {
+  if (!drawable(x, y)) return;
+  OBJECT* g = global();
+  bool half = g && g->get_bool("low_res");
+  unheld(SHAPE_BLENDING);
+  al_draw_ustr(font, drawing_color(g), px(x, half), px(y, half), align, text);
+}
+
+void text_size(ALLEGRO_FONT* font, const ALLEGRO_USTR* text, int* w, int* h) {
+  flush();  // a glyph seen for the first time is drawn into the font's cache bitmap
+  int bx, by;
+  al_get_ustr_dimensions(font, text, &bx, &by, w, h);
+}
+
+void fill_rect_pixels(float x1, float y1, float x2, float y2, ALLEGRO_COLOR color) {
+  unheld(SHAPE_BLENDING);
+  al_draw_filled_rectangle(x1, y1, x2, y2, color);
+}
+
+void draw_text_pixels(ALLEGRO_FONT* font, ALLEGRO_COLOR color, float x, float y, int align,
+                      const char* utf8) {
+  unheld(SHAPE_BLENDING);
+  al_draw_text(font, color, x, y, align, utf8);
+}
+
+}  // namespace render
