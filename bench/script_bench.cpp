@@ -1,5 +1,6 @@
 // Script dispatch: raising an event for 1,000 listeners beside calling the same Lua
-// function 1,000 times with a plain lua_pcall, and get / set called from Lua.
+// function 1,000 times with a plain lua_pcall (compare the two per call: the goal is at
+// most 1.5 times), the profile per function's share of that, and get / set from Lua.
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 
 #include "core/game.h"
 #include "objects/file.h"
+#include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
 
@@ -30,8 +32,14 @@ void add_file(THE_GAME* game, const char* path, const char* text) {
   game->init_object(obj);
 }
 
+// Names an object of a game carries besides "object_index" and "x"; the benchmarks of get
+// and set give their objects some of these first, so "x" is found after them.
+const char* const OTHER_VARIABLES[] = {"position", "walking", "facing",   "frame",       "tick",
+                                       "from",     "to",      "t",        "destination", "action",
+                                       "fade",     "node",    "old_node", "room"};
+
 struct ScriptWorld {
-  ScriptWorld() {
+  explicit ScriptWorld(int other_variables = 0) {
     if (!al_is_system_installed()) al_init();
     game = THE_GAME::inst();
     game->set_global();
@@ -44,6 +52,7 @@ struct ScriptWorld {
     for (int i = 0; i < LISTENERS; ++i) {
       OBJECT* obj = game->create_object(T_OBJECT);
       obj->set("object_index", proto->get_id());
+      for (int v = 0; v < other_variables; ++v) obj->set(OTHER_VARIABLES[v], 0.0);
       obj->set("x", 1.0);
       game->init_object(obj);
       game->register_event(obj->get_id(), "PING", "on_ping");
@@ -63,12 +72,16 @@ struct ScriptWorld {
   int last = 0;
 };
 
+// Arg 1: with the profile per function, as the game runs; 0: only the "LUA" timer, so the
+// difference is what the profile costs per call.
 void BM_TriggerPerListener(benchmark::State& state) {
   ScriptWorld world;
+  call_profile.by_function = state.range(0) != 0;
   for (auto _ : state) world.game->trigger("PING", nullptr);
+  call_profile.by_function = true;
   state.SetItemsProcessed(state.iterations() * LISTENERS);  // items/s = listeners called
 }
-BENCHMARK(BM_TriggerPerListener);
+BENCHMARK(BM_TriggerPerListener)->Arg(1)->Arg(0);
 
 void BM_RawPcallPerCall(benchmark::State& state) {
   ScriptWorld world;
@@ -86,8 +99,9 @@ void BM_RawPcallPerCall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPcallPerCall);
 
+// Arg: how many other variables the object holds before "x".
 void run_loop(benchmark::State& state, const char* func) {
-  ScriptWorld world;
+  ScriptWorld world(static_cast<int>(state.range(0)));
   lua_State* L = world.lua();
   constexpr int CALLS = 1000;
   for (auto _ : state) {
@@ -102,11 +116,11 @@ void run_loop(benchmark::State& state, const char* func) {
 void BM_GetFromLua(benchmark::State& state) {
   run_loop(state, "get_loop");
 }
-BENCHMARK(BM_GetFromLua);
+BENCHMARK(BM_GetFromLua)->Arg(0)->Arg(14);
 
 void BM_SetFromLua(benchmark::State& state) {
   run_loop(state, "set_loop");
 }
-BENCHMARK(BM_SetFromLua);
+BENCHMARK(BM_SetFromLua)->Arg(0)->Arg(14);
 
 }  // namespace

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git clang-format
+  build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev
   liballegro5-dev liballegro-audio5-dev liballegro-acodec5-dev
   liballegro-image5-dev liballegro-ttf5-dev liballegro-physfs5-dev
   libphysfs-dev liblua5.2-dev lua5.2

@@ -4,6 +4,9 @@
 #include <allegro5/allegro.h>
 #include <physfs.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/data_watch.h"
@@ -13,9 +16,7 @@
 #include "objects/image.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
-#include "scripting/scribe.h"
-
-SCRIPT_COST_SOURCE script_cost_source = nullptr;
+#include "objects/scripts.h"
 
 namespace {
 
@@ -52,13 +53,37 @@ void reload_path(THE_GAME* game, const std::string& path) {
   for (OBJECT* obj : objects) {
     if (source_of(obj) != path || !game->reread(obj)) continue;
     if (obj->to_file() && is_script(path)) {
-      if (THE_SCRIBE::inst()->reload("Main", path.c_str())) {
+      if (SCRIPTS::reload(path.c_str())) {
         game->log("Live reload: script %s", path.c_str());
       }
     } else {
       game->log("Live reload: %s %s", kind_of(obj), path.c_str());
     }
   }
+}
+
+// The profile per script function counts the whole run; the overlay shows what each
+// function took since the previous reading, taken once a second.
+std::vector<SCRIPT_COST> costs_of_last_second(size_t most) {
+  static std::map<std::string, double> before;
+  static std::vector<SCRIPT_COST> shown;
+  static double read_at = -1.0;
+  double now = al_get_time();
+  if (read_at >= 0.0 && now - read_at < 1.0) return shown;
+  std::vector<FUNCTION_COST> totals;
+  SCRIPTS::costliest(SIZE_MAX, &totals);
+  std::vector<SCRIPT_COST> recent;
+  for (const FUNCTION_COST& cost : totals) {
+    double spent = cost.seconds - before[cost.name];
+    before[cost.name] = cost.seconds;
+    if (read_at >= 0.0 && spent > 0.0) recent.push_back({cost.name, spent / (now - read_at)});
+  }
+  std::sort(recent.begin(), recent.end(),
+            [](const SCRIPT_COST& a, const SCRIPT_COST& b) { return a.seconds > b.seconds; });
+  if (recent.size() > most) recent.resize(most);
+  shown = recent;
+  read_at = now;
+  return shown;
 }
 
 std::string describe(THE_GAME* game, int id) {
@@ -80,10 +105,10 @@ OVERLAY_FACTS gather_facts(THE_GAME* game, double frame_seconds) {
     game->fetch_object_list(type, &live);
     facts.objects[type] = static_cast<int>(live.size());
   }
-  facts.coroutines = THE_SCRIBE::inst()->live_thread_count();
+  facts.coroutines = SCRIPTS::live_coroutines();
   facts.lua_kb = lua_memory_usage;
-  facts.has_script_profile = script_cost_source != nullptr;
-  if (script_cost_source) facts.costliest = script_cost_source(COSTLIEST_SHOWN);
+  facts.has_script_profile = true;
+  facts.costliest = costs_of_last_second(COSTLIEST_SHOWN);
   facts.room = global ? describe(game, global->get_int("room_id")) : "";
   if (facts.room.empty()) facts.room = "0";
   facts.node_under_mouse = global ? describe(game, global->get_int("selected")) : "";
@@ -132,7 +157,7 @@ void DEV_TOOLS::after_draw(THE_GAME* game, double frame_seconds) {
   if (screenshot_wanted) take_screenshot(game);
   screenshot_wanted = false;
   if (!overlay_shown || !game->get_display()) return;
-  render::flush();  // held draws may not see the target change
+  render::flush();
   al_set_target_backbuffer(game->get_display());
   draw_debug_overlay(gather_facts(game, frame_seconds), game->get_font());
 }

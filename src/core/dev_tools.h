@@ -11,11 +11,6 @@
 class THE_GAME;
 class DATA_WATCH;
 
-// The per-function script profile, when one exists: the `most` costliest functions of
-// the last second, costliest first. Null while there is none; the overlay says so.
-using SCRIPT_COST_SOURCE = std::vector<SCRIPT_COST> (*)(size_t most);
-extern SCRIPT_COST_SOURCE script_cost_source;
-
 class DEV_TOOLS {
  public:
   DEV_TOOLS();

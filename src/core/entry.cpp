@@ -8,7 +8,7 @@
 
 #include "core/error_code.h"
 #include "core/game.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 // Exit status of a start refused for a bad option value or input file.
 static constexpr int REFUSED_START = 2;
@@ -84,10 +84,10 @@ int game_main(int argc, char** argv) {
   }
   bool use_folder = global->get_bool("no_datafile");
   mount_data(argc > 0 ? argv[0] : nullptr, use_folder);
-  THE_SCRIBE::inst()->start("data/script/");
+  SCRIPTS::open("data/script/");
   game->run();
   std::string start_failure = game->get_start_failure();
-  delete THE_SCRIBE::inst();
+  SCRIPTS::close();
   delete game;
   PHYSFS_deinit();
   if (!start_failure.empty()) report_start_failure(start_failure, use_folder);

@@ -9,11 +9,9 @@
 THE_GAME* THE_GAME::p_inst = nullptr;
 int error_code = 0;
 
-THE_GAME* THE_GAME::inst() {
-  if (!p_inst) {
-    p_inst = new THE_GAME;
-    p_inst->log("GAME singleton created.");
-  }
+THE_GAME* THE_GAME::create() {
+  p_inst = new THE_GAME;
+  p_inst->log("GAME singleton created.");
   return p_inst;
 }
 

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/id_index.h"
 #include "core/input_tape.h"
 #include "core/log.h"
 #include "core/name_index.h"
+#include "core/profile_clock.h"
 #include "objects/object.h"
 
 struct ALLEGRO_DISPLAY;
@@ -32,6 +34,7 @@ class O_SPRITE;
 
 constexpr int OBJECT_SLOTS = 1024;
 constexpr int PROFILE_TIMERS = 12;
+constexpr int PROFILED_FUNCTIONS = 20;  // script functions listed in the profile report
 
 // Profiling timer indexes.
 enum PROFILE_TIMER {
@@ -51,7 +54,9 @@ enum PROFILE_TIMER {
 
 class THE_GAME {
  public:
-  static THE_GAME* inst();  // created on first use; the entry point deletes it
+  static THE_GAME* inst() {  // created on first use; the entry point deletes it
+    return p_inst ? p_inst : create();
+  }
   static bool exists() { return p_inst != nullptr; }
   ~THE_GAME();
   THE_GAME(const THE_GAME&) = delete;
@@ -81,6 +86,7 @@ class THE_GAME {
   ALLEGRO_BITMAP* get_screenbuf() const { return screenbuf; }
   ALLEGRO_VOICE* get_voice() const { return voice; }
   ALLEGRO_MIXER* get_mixer() const { return mixer; }
+  void renew_mixer();  // a fresh mixer on the voice; the old one's instances are unattached
   bool is_running() const { return running; }
   bool is_broken() const { return broken; }
   // Set-up's failure message; empty while the game started (or has not tried yet).
@@ -95,7 +101,10 @@ class THE_GAME {
   OBJECT* create_object(int type);
   void init_object(OBJECT* obj);
   void init_all();
-  OBJECT* find_object(int id);
+  OBJECT* find_object(int id) {  // the live object with this id, of any type, or none
+    OBJECT* o = id > 0 ? object_by_id.get(id) : nullptr;
+    return o && !o->is_broken() ? o : nullptr;
+  }
   OBJECT* find_object(int id, int type);
   OBJECT* find_object_varval(int type, const char* name, int value);
   OBJECT* find_object_varval(int type, const char* name, const char* value);
@@ -115,6 +124,9 @@ class THE_GAME {
   void sort_event_listeners(const char* name);
 
   // --- sprites (sprites.cpp)
+  // More frames than this in one call cannot be meant (a count of math.huge saturates to
+  // 2^31 - 1): such a call is refused with a log line.
+  static constexpr int MAX_SPRITE_FRAMES = 65536;
   O_SPRITE* register_sprite(const char* name, const char* group, const char* image, int x, int y,
                             int w, int h, int count, bool flip, double scale);
 
@@ -122,7 +134,20 @@ class THE_GAME {
   void run();
   void exit();
   void over();
-  void timer(int index);
+  void timer(int index) { timer(index, profile_ticks()); }
+  void timer(int index, PROFILE_TICKS now) {  // the same toggle with a clock reading in hand
+    if (index < 0 || index >= PROFILE_TIMERS) return;
+    if (clocks[index] == 0) {
+      clocks[index] = now;
+      cdepth[index] = 0;
+      ++running_timers;
+      return;
+    }
+    timers[index] += now - clocks[index];
+    clocks[index] = 0;
+    --running_timers;
+    cdepth[index] += running_timers;  // the others still running: this one's nesting depth
+  }
   void step();
   void draw();
   void load();
@@ -130,10 +155,11 @@ class THE_GAME {
   void deinit();
   void clear();
   void write_profile_report(double total_seconds);
+  void write_function_profile();  // part of the report
   void write_instance_counts();
-  double get_timer_seconds(int index) const { return timers[index]; }
+  double get_timer_seconds(int index) const { return timers[index] * seconds_per_tick(); }
   int get_timer_depth(int index) const { return cdepth[index]; }
-  bool is_timer_running(int index) const { return clocks[index] != 0.0; }
+  bool is_timer_running(int index) const { return clocks[index] != 0; }
 
   // --- how this run is paced and fed (run_options.cpp, input_tape.cpp)
   void set_run_options(const RUN_OPTIONS& options) { run_options = options; }
@@ -145,7 +171,8 @@ class THE_GAME {
   O_AUDIO* load_sfx(const char* fn, const char* name);
   O_FILE* load_file(const char* fn, const char* name);
   ALLEGRO_FONT* load_font(const char* fn, int size, int flags);
-  bool reread(OBJECT* obj);  // a file, image or sound read again from the data
+  void unload_font(ALLEGRO_FONT* loaded);  // a font of load_font, and its bytes
+  bool reread(OBJECT* obj);                // a file, image or sound read again from the data
 
   // --- prototypes and instances (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
@@ -163,6 +190,7 @@ class THE_GAME {
 
  private:
   THE_GAME();
+  static THE_GAME* create();
   void unlink(OBJECT* obj);
   void insert_live(OBJECT* obj);
   void tidy_resources();
@@ -197,12 +225,12 @@ class THE_GAME {
   int chain_count[OBJECT_TYPE_COUNT] = {};  // objects in the chains of each type
   int global_id = 0;
 
-  double clocks[PROFILE_TIMERS] = {};
-  double timers[PROFILE_TIMERS] = {};
+  PROFILE_TICKS clocks[PROFILE_TIMERS] = {};  // start readings; 0 while stopped
+  PROFILE_TICKS timers[PROFILE_TIMERS] = {};  // accumulated ticks
   int cdepth[PROFILE_TIMERS] = {};
   int running_timers = 0;  // how many clocks are non-zero
 
-  std::vector<void*> font_buffers;  // bytes that memory-file fonts read from
+  std::vector<std::pair<ALLEGRO_FONT*, void*>> font_buffers;  // bytes each font reads from
 
   // A checked save waiting for the end of the frame.
   std::function<void()> deferred_load;

@@ -11,13 +11,6 @@ void ID_INDEX::put(int id, OBJECT* obj) {
   slots[i].obj = obj;
 }
 
-OBJECT* ID_INDEX::get(int id) const {
-  for (size_t i = home(id);; i = (i + 1) & mask) {
-    if (slots[i].id == id) return slots[i].obj;
-    if (slots[i].id == 0) return nullptr;
-  }
-}
-
 // Removal shifts later entries of the probe run back, so no tombstones are needed.
 void ID_INDEX::erase(int id) {
   size_t i = home(id);

@@ -12,7 +12,12 @@ class ID_INDEX {
  public:
   ID_INDEX();
   void put(int id, OBJECT* obj);  // id > 0
-  OBJECT* get(int id) const;      // none when absent
+  OBJECT* get(int id) const {     // none when absent
+    for (size_t i = home(id);; i = (i + 1) & mask) {
+      if (slots[i].id == id) return slots[i].obj;
+      if (slots[i].id == 0) return nullptr;
+    }
+  }
   void erase(int id);
   void clear();
   size_t size() const { return count; }

@@ -225,8 +225,19 @@ ALLEGRO_FONT* THE_GAME::load_font(const char* fn, int size, int flags) {
     log("Unable to load %s!", path.c_str());
     return nullptr;
   }
-  font_buffers.push_back(data.bytes);  // the font reads from these bytes until shutdown
+  font_buffers.emplace_back(loaded_font, data.bytes);  // read by the font until it goes
   return loaded_font;
+}
+
+void THE_GAME::unload_font(ALLEGRO_FONT* loaded) {
+  if (!loaded) return;
+  al_destroy_font(loaded);
+  for (auto it = font_buffers.begin(); it != font_buffers.end(); ++it) {
+    if (it->first != loaded) continue;
+    al_free(it->second);
+    font_buffers.erase(it);
+    return;
+  }
 }
 
 // Live reload: the object's file read again from the data; the old contents stay when

@@ -18,7 +18,7 @@
 #include "core/utils.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 namespace {
 
@@ -428,14 +428,14 @@ void THE_GAME::load() {
   }
   load_file("script/Main.lua", "Main.lua");
   if (error_code != 0) return;
-  THE_SCRIBE::inst()->load();
+  SCRIPTS::load_main();
   if (error_code != 0) return;
-  THE_SCRIBE::inst()->lua_call_va("Main", "main", ">");
+  static const int main_fn = SCRIPTS::function("main");
+  SCRIPTS::start(main_fn);
 }
 
 void THE_GAME::step() {
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  scribe->step();
+  SCRIPTS::step();
   trigger("STEP", nullptr);
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
@@ -444,9 +444,10 @@ void THE_GAME::step() {
       }
     }
   }
-  if (scribe->state_exists("Main")) scribe->lua_call_va("Main", "step", ">");
+  static const int step_fn = SCRIPTS::function("step");
+  if (SCRIPTS::ready()) SCRIPTS::start(step_fn);
   tidy();
-  scribe->tidy();
+  SCRIPTS::tidy();
 }
 
 void THE_GAME::draw() {
@@ -456,8 +457,8 @@ void THE_GAME::draw() {
   sort_event_listeners("DRAW");
   trigger("DRAW", nullptr);
   timer(TIMER_REDRAW);
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  if (scribe->state_exists("Main")) scribe->lua_fun_va("Main", "redraw", ">");
+  static const int redraw = SCRIPTS::function("redraw");
+  if (SCRIPTS::ready()) SCRIPTS::call(redraw);
   timer(TIMER_REDRAW);
   if (screenbuf && display) {
     timer(TIMER_FINAL_DRAW);
@@ -475,7 +476,7 @@ void THE_GAME::over() {
       if (!o->broken) destroy_object(o);
     }
   }
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  scribe->purge();
-  scribe->lua_call_va("Main", "start", ">");
+  SCRIPTS::purge();
+  static const int start = SCRIPTS::function("start");
+  SCRIPTS::start(start);
 }

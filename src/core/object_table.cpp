@@ -82,12 +82,6 @@ OBJECT* THE_GAME::find_object(int id, int type) {
   return o && o->type == type ? o : nullptr;
 }
 
-OBJECT* THE_GAME::find_object(int id) {
-  if (id <= 0) return nullptr;
-  OBJECT* o = object_by_id.get(id);
-  return o && !o->broken ? o : nullptr;
-}
-
 OBJECT* THE_GAME::find_object_varval(int type, const char* name, int value) {
   if (!valid_type(type) || chain_count[type] == 0) return nullptr;
   timer(TIMER_FVV);
@@ -136,11 +130,15 @@ void THE_GAME::fetch_object_list(int type, std::vector<OBJECT*>* out) {
 
 void THE_GAME::destroy_object(OBJECT* obj) {
   if (!obj) return;
-  if (!obj->broken) {
+  // A destroy from inside the object's own "DESTROY" listeners only marks it: raising
+  // the event again would recurse until the script stack overflows.
+  if (!obj->broken && !obj->dying) {
+    obj->dying = true;
     trigger("DESTROY", obj->id, nullptr);  // the object's own listeners run first
+    obj->dying = false;
     if (obj->broken) log("Object type %d, id %d already broken!", obj->type, obj->id);
-    obj->broken = true;
   }
+  obj->broken = true;
   if (!obj->queued) {
     obj->queued = true;
     object_del.push_back(obj);

@@ -2,13 +2,13 @@
 #include <allegro5/allegro.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/utils.h"
 #include "objects/object.h"
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 #include "values/varset.h"
 
 static const char* const TIMER_NAMES[PROFILE_TIMERS] = {
@@ -16,37 +16,31 @@ static const char* const TIMER_NAMES[PROFILE_TIMERS] = {
     "IDLE", "TRIGGER", "LUA", "FLIP DISPLAY", "LOADING", "FINAL DRAW",
 };
 
-// The monotonic clock Allegro's own timing reads, read directly: the script calls toggle
-// a timer twice each, and going through Allegro doubled the cost of a listener call. The
-// offset keeps every reading above 0, which marks a running timer.
-static double now_seconds() {
-  using clock = std::chrono::steady_clock;
-  static const clock::time_point start = clock::now() - std::chrono::seconds(1);
-  return std::chrono::duration<double>(clock::now() - start).count();
-}
-
-void THE_GAME::timer(int index) {
-  if (index < 0 || index >= PROFILE_TIMERS) return;
-  if (clocks[index] == 0.0) {
-    clocks[index] = now_seconds();
-    cdepth[index] = 0;
-    ++running_timers;
-    return;
-  }
-  timers[index] += now_seconds() - clocks[index];
-  clocks[index] = 0.0;
-  --running_timers;
-  cdepth[index] += running_timers;  // the others still running: this one's nesting depth
-}
-
 void THE_GAME::write_profile_report(double total) {
   for (int i = 0; i < PROFILE_TIMERS; ++i) {
     std::string indent(static_cast<size_t>(2 * std::max(cdepth[i], 0)), ' ');
-    int share = total > 0.0 ? trunc_int(100.0 * timers[i] / total) : 0;
-    log("%sTimer %s took %f (%d%%)", indent.c_str(), TIMER_NAMES[i], timers[i], share);
+    double seconds = get_timer_seconds(i);
+    int share = total > 0.0 ? trunc_int(100.0 * seconds / total) : 0;
+    log("%sTimer %s took %f (%d%%)", indent.c_str(), TIMER_NAMES[i], seconds, share);
   }
-  double idle_share = total > 0.0 ? 100.0 * timers[TIMER_IDLE] / total : 0.0;
+  double idle_share = total > 0.0 ? 100.0 * get_timer_seconds(TIMER_IDLE) / total : 0.0;
   log("Game ran at the cost of %d%%.", round_int(100.0 - idle_share));
+  write_function_profile();
+}
+
+// The costliest script functions by their own time (docs/log-and-profile.md).
+void THE_GAME::write_function_profile() {
+  std::vector<FUNCTION_COST> costs;
+  SCRIPTS::costliest(PROFILED_FUNCTIONS, &costs);
+  if (costs.empty()) return;
+  double lua = get_timer_seconds(TIMER_LUA);
+  log("Script functions by own time, costliest first:");
+  for (const FUNCTION_COST& c : costs) {
+    double mean_us = c.calls > 0 ? 1e6 * c.seconds / static_cast<double>(c.calls) : 0.0;
+    int share = lua > 0.0 ? trunc_int(100.0 * c.seconds / lua) : 0;
+    log("  Function %s: %lld calls, %.3f ms, %.3f us each (%d%% of LUA)", c.name.c_str(),
+        static_cast<long long>(c.calls), 1e3 * c.seconds, mean_us, share);
+  }
 }
 
 void THE_GAME::write_instance_counts() {

@@ -5,7 +5,7 @@
 #include "core/error_code.h"
 #include "core/game.h"
 #include "objects/file.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 // The script's file name without folders and without anything from its first dot on:
 // rooms/door.lua gives door, a.b/c.lua gives a.
@@ -59,7 +59,7 @@ OBJECT* THE_GAME::instance_create(const char* name, int otype) {
   init_object(obj);
   const char* ns = proto->get_str("namespace");
   std::string func = std::string(ns ? ns : "") + ".metadata";
-  THE_SCRIBE::inst()->lua_fun_va("Main", func.c_str(), "i>", obj->get_id());
+  SCRIPTS::call(SCRIPTS::function(func.c_str()), obj->get_id());
   trigger("CREATE", obj->get_id(), nullptr);
   return obj;
 }
@@ -72,7 +72,7 @@ void THE_GAME::reload_scripts() {
       std::string path = std::string("data/script/") + (script ? script : "");
       // Edits made on disk since the start count: the file is read again first.
       reread(find_object_varval(T_FILE, "filepath", path.c_str()));
-      THE_SCRIBE::inst()->load("Main", path.c_str());
+      SCRIPTS::load(path.c_str());
       if (error_code != 0) return;
     }
   }

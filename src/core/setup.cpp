@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/game.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 static constexpr const char* FIXED_FONT = "data/fixed_font.tga";
 static constexpr const char* TEXT_FONT = "Ombrin.otf";
@@ -82,17 +82,33 @@ static bool start_allegro(THE_GAME* game, bool input_devices) {
   return true;
 }
 
+static bool start_mixer(THE_GAME* game, ALLEGRO_VOICE* voice, ALLEGRO_MIXER** mixer) {
+  *mixer = al_create_mixer(44100, ALLEGRO_AUDIO_DEPTH_FLOAT32, ALLEGRO_CHANNEL_CONF_2);
+  if (!*mixer) return setup_failed(game, "al_create_mixer failed.");
+  if (!al_attach_mixer_to_voice(*mixer, voice)) {
+    return setup_failed(game, "al_attach_mixer_to_voice failed.");
+  }
+  return true;
+}
+
 static bool start_audio(THE_GAME* game, ALLEGRO_VOICE** voice, ALLEGRO_MIXER** mixer) {
   if (!al_install_audio()) return setup_failed(game, "Failed to initialize audio!");
   if (!al_init_acodec_addon()) return setup_failed(game, "Failed to initialize audio codecs!");
   *voice = al_create_voice(44100, ALLEGRO_AUDIO_DEPTH_INT16, ALLEGRO_CHANNEL_CONF_2);
   if (!*voice) return setup_failed(game, "Could not create ALLEGRO_VOICE.");
-  *mixer = al_create_mixer(44100, ALLEGRO_AUDIO_DEPTH_FLOAT32, ALLEGRO_CHANNEL_CONF_2);
-  if (!*mixer) return setup_failed(game, "al_create_mixer failed.");
-  if (!al_attach_mixer_to_voice(*mixer, *voice)) {
-    return setup_failed(game, "al_attach_mixer_to_voice failed.");
+  return start_mixer(game, *voice, mixer);
+}
+
+// Destroying the mixer lets go of all its instances in one pass; detaching them one by
+// one searches the mixer's list each time and waits for its lock while it mixes.
+void THE_GAME::renew_mixer() {
+  if (!mixer || !voice) return;
+  al_destroy_mixer(mixer);
+  mixer = nullptr;
+  if (!start_mixer(this, voice, &mixer) && mixer) {
+    al_destroy_mixer(mixer);
+    mixer = nullptr;
   }
-  return true;
 }
 
 static bool start_addons(THE_GAME* game) {
@@ -189,7 +205,7 @@ void THE_GAME::clear() {
     al_destroy_bitmap(screenbuf);
     screenbuf = nullptr;
   }
-  THE_SCRIBE::inst()->clear();
+  SCRIPTS::clear();
 }
 
 void THE_GAME::deinit() {
@@ -203,6 +219,8 @@ void THE_GAME::deinit() {
   }
   tidy();
   if (!no_sound && al_is_audio_installed()) al_stop_samples();
+  if (mixer) al_destroy_mixer(mixer);  // first: the sounds' instances then go in one pass
+  mixer = nullptr;
   clear();
 
   if (display) al_destroy_display(display);
@@ -216,7 +234,7 @@ void THE_GAME::deinit() {
   if (font_fixed) al_destroy_font(font_fixed);
   font_fixed = nullptr;
   font = nullptr;
-  for (void* bytes : font_buffers) al_free(bytes);  // only now no font reads them
+  for (auto& [font, bytes] : font_buffers) al_free(bytes);  // only now no font reads them
   font_buffers.clear();
 
   if (!no_sound) {

@@ -1,6 +1,7 @@
 // Registering sprites: runs of equally sized frames cut from one image.
 #include <climits>
 #include <cstdint>
+#include <new>
 
 #include "core/error_code.h"
 #include "core/game.h"
@@ -42,6 +43,11 @@ O_SPRITE* THE_GAME::register_sprite(const char* name, const char* group, const c
   name = text(name);
   group = text(group);
   image = text(image);
+  if (count > MAX_SPRITE_FRAMES) {
+    log("register_sprite: %s asks for %d frames; at most %d are registered at once!", name, count,
+        MAX_SPRITE_FRAMES);
+    return nullptr;
+  }
   OBJECT* found = find_object_varval(T_SPRITE, "name", name);
   O_SPRITE* sprite =
       found ? found->to_sprite() : make_sprite(this, name, group, image, count, scale);
@@ -54,10 +60,14 @@ O_SPRITE* THE_GAME::register_sprite(const char* name, const char* group, const c
     error_code = 2;
   }
   bool vertical = vertical_runs(this);
-  for (int k = 0; k < count; ++k) {
-    int fx = vertical ? x : run_offset(x, k, w);
-    int fy = vertical ? run_offset(y, k, h) : y;
-    sprite->add_image(img->get_id(), fx, fy, w, h, group, flip);
+  try {
+    for (int k = 0; k < count; ++k) {
+      int fx = vertical ? x : run_offset(x, k, w);
+      int fy = vertical ? run_offset(y, k, h) : y;
+      sprite->add_image(img->get_id(), fx, fy, w, h, group, flip);
+    }
+  } catch (const std::bad_alloc&) {
+    log("register_sprite: %s: out of memory after %d frames!", name, sprite->get_count(group));
   }
   return sprite;
 }

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "core/game.h"
+#include "core/log.h"
 
 // The idle counter moves by two per step below this, so unloading is first considered
 // on the 301st idle step.
@@ -35,9 +36,11 @@ bool O_AUDIO::destroy() {
   return was_live;
 }
 
+// Allegro finds an instance to detach by searching its mixer's list from the newest end:
+// releasing newest first keeps each search at that end instead of walking the whole list.
 void O_AUDIO::release_instances() {
-  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances) {
-    if (instance) discard_instance(instance);
+  for (auto it = instances.rbegin(); it != instances.rend(); ++it) {
+    if (*it) discard_instance(*it);
   }
   instances.clear();
 }
@@ -53,6 +56,7 @@ void O_AUDIO::clear() {
   file_size = 0;
   file_type.clear();  // also for a WAV, so a recycled object starts without a type
   timer = 0;
+  failed = false;
   source.clear();
 }
 
@@ -69,15 +73,21 @@ void O_AUDIO::set_file(unsigned char* bytes, int64_t size) {
   if (file) al_free(file);
   file = bytes;
   file_size = bytes ? size : 0;
+  failed = false;
 }
 
 ALLEGRO_SAMPLE* O_AUDIO::get_sample() {
   timer = 0;
-  if (sample || !file) return sample;
+  if (sample || !file || failed) return sample;
   ALLEGRO_FILE* memfile = al_open_memfile(file, file_size, "rb");
-  if (!memfile) return nullptr;
-  sample = al_load_sample_f(memfile, file_type.c_str());
-  al_fclose(memfile);
+  if (memfile) {
+    sample = al_load_sample_f(memfile, file_type.c_str());
+    al_fclose(memfile);
+  }
+  if (!sample) {
+    failed = true;  // every later play would decode the same bytes again
+    log_bug("Sound %s (%s) cannot be decoded.", source.c_str(), get_str("name"));
+  }
   return sample;
 }
 
@@ -101,11 +111,16 @@ void O_AUDIO::play(float gain, float pan, float speed) {
 }
 
 void O_AUDIO::stop() {
-  for (ALLEGRO_SAMPLE_INSTANCE*& instance : instances) {
-    if (!instance) continue;
-    discard_instance(instance);
-    instance = nullptr;  // the slot goes at the next tidy
+  for (auto it = instances.rbegin(); it != instances.rend(); ++it) {  // newest first
+    if (!*it) continue;
+    discard_instance(*it);
+    *it = nullptr;  // the slot goes at the next tidy
   }
+}
+
+void stop_all_sounds(const std::vector<O_AUDIO*>& sounds) {
+  THE_GAME::inst()->renew_mixer();  // unattached, the instances stop without searching
+  for (O_AUDIO* sound : sounds) sound->stop();
 }
 
 bool O_AUDIO::is_playing() const {
@@ -117,15 +132,15 @@ bool O_AUDIO::is_playing() const {
 
 void O_AUDIO::tidy() {
   std::vector<ALLEGRO_SAMPLE_INSTANCE*> playing;
-  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances) {
-    if (!instance) continue;
-    if (al_get_sample_instance_playing(instance)) {
-      playing.push_back(instance);
+  for (auto it = instances.rbegin(); it != instances.rend(); ++it) {  // newest first
+    if (!*it) continue;
+    if (al_get_sample_instance_playing(*it)) {
+      playing.push_back(*it);
     } else {
-      al_destroy_sample_instance(instance);
+      al_destroy_sample_instance(*it);
     }
   }
-  instances.swap(playing);
+  instances.assign(playing.rbegin(), playing.rend());
 }
 
 void O_AUDIO::update() {

@@ -1,5 +1,6 @@
 // A sound: a decoded sample (WAV, decoded by the loader) or the file bytes of another
-// format, decoded on first play and dropped again after about 300 idle steps.
+// format, decoded on first play and dropped again after about 300 idle steps. Bytes
+// that fail to decode are reported once and not decoded again until new bytes are set.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,7 @@ class O_AUDIO : public OBJECT {
   const char* get_file_type() const { return file_type.c_str(); }
   bool has_sample() const { return sample != nullptr; }
   bool has_file() const { return file != nullptr; }
+  bool has_failed() const { return failed; }
   int get_timer() const { return timer; }
   size_t instance_count() const { return instances.size(); }
 
@@ -47,6 +49,11 @@ class O_AUDIO : public OBJECT {
   int64_t file_size = 0;
   std::string file_type;  // extension with its dot
   int timer = 0;
+  bool failed = false;  // the bytes did not decode
   std::string source;
-  std::vector<ALLEGRO_SAMPLE_INSTANCE*> instances;  // owned; empty entries after stop
+  std::vector<ALLEGRO_SAMPLE_INSTANCE*> instances;  // owned, oldest first; empty after stop
 };
+
+// Stops every instance of every sound (all of the game's sounds) in one pass, on a
+// fresh mixer, so 100,000 instances stop in linear time.
+void stop_all_sounds(const std::vector<O_AUDIO*>& sounds);

@@ -5,7 +5,7 @@
 
 #include "core/game.h"
 #include "core/utils.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 O_EVENT::O_EVENT() {
   O_EVENT::clear();
@@ -41,7 +41,7 @@ void O_EVENT::add_listener(int id, const char* fun) {
   const char* ns = proto->get_str("namespace");
   nest->obj = name ? name : "";
   nest->ns = ns ? ns : "";
-  nest->call_name = nest->ns + "." + nest->fun;
+  nest->call = SCRIPTS::function((nest->ns + "." + nest->fun).c_str());
   listeners.push_back(nest);
 }
 
@@ -63,18 +63,11 @@ void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
 }
 
 void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  LUA_STATE* main = scribe->live_state("Main");
-  if (!main) return;
+  if (!SCRIPTS::ready()) return;
   OBJECT* target = THE_GAME::inst()->find_object(nest->target);
   if (!target) return;
   if (draw && in_other_room(target)) return;
-  const char* func = nest->call_name.c_str();
-  if (vs) {
-    scribe->lua_fun_in(main, func, "it>", nest->target, vs);
-  } else {
-    scribe->lua_fun_in(main, func, "i>", nest->target);
-  }
+  SCRIPTS::call_listener(nest->call, nest->target, vs);
   if (draw) target->redraw();
 }
 
@@ -83,6 +76,7 @@ void O_EVENT::trigger(VARSET* vs) {
   // grow (and move) while a listener runs, but the listeners themselves stay in place
   // until the tidy pass, so each is reached by position afresh.
   bool draw = is_draw_event(this);
+  SCRIPTS::LISTENER_RUN run;
   for (size_t i = 0; i < listeners.size(); ++i) trigger(listeners[i], vs, draw);
 }
 

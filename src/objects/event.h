@@ -9,11 +9,11 @@
 
 // One listener.
 struct EV_NEST {
-  int target = 0;         // id of the listening object
-  std::string obj;        // the target's prototype "name", copied when added
-  std::string fun;        // script function to call
-  std::string ns;         // the target's prototype "namespace", copied when added
-  std::string call_name;  // ns + "." + fun, made once when added
+  int target = 0;   // id of the listening object
+  std::string obj;  // the target's prototype "name", copied when added
+  std::string fun;  // script function to call
+  std::string ns;   // the target's prototype "namespace", copied when added
+  int call = 0;     // handle of ns + "." + fun (objects/scripts.h), made when added
 };
 
 class O_EVENT : public OBJECT {

@@ -3,9 +3,10 @@
 #include "objects/image.h"
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_memfile.h>
 
 #include "core/game.h"
+#include "core/log.h"
+#include "objects/png_bitmap.h"
 
 static bool global_flag(const char* name) {
   OBJECT* global = THE_GAME::inst()->get_global_obj();
@@ -49,12 +50,11 @@ static void announce_bitmap_change() {
   if (O_IMAGE::before_bitmap_change) O_IMAGE::before_bitmap_change();
 }
 
-static ALLEGRO_BITMAP* decode_png(unsigned char* png, int64_t size) {
-  ALLEGRO_FILE* memfile = al_open_memfile(png, size, "rb");
-  if (!memfile) return nullptr;
-  ALLEGRO_BITMAP* bmp = al_load_bitmap_f(memfile, ".png");
-  al_fclose(memfile);
-  return bmp;
+// The largest side the display can hold as a texture; without a display, a fixed limit.
+static int max_bitmap_side() {
+  ALLEGRO_DISPLAY* display = THE_GAME::inst()->get_display();
+  int side = display ? al_get_display_option(display, ALLEGRO_MAX_BITMAP_SIZE) : 0;
+  return side > 0 ? side : PNG_MAX_SIDE_WITHOUT_DISPLAY;
 }
 
 O_IMAGE::O_IMAGE() {
@@ -83,6 +83,7 @@ void O_IMAGE::clear() {
   png = nullptr;
   png_size = 0;
   timer = 0;
+  failed = false;
   source.clear();
 }
 
@@ -92,16 +93,22 @@ void O_IMAGE::set_png(unsigned char* bytes, int64_t size) {
   if (png) al_free(png);
   png = bytes;
   png_size = bytes ? size : 0;
+  failed = false;
 }
 
 ALLEGRO_BITMAP* O_IMAGE::get_bmp() {
   timer = 0;
-  if (bmp || !png) return bmp;
+  if (bmp || !png || failed) return bmp;
   announce_bitmap_change();
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_LOADING);
   al_set_new_bitmap_flags(global_flag("safe_gfx") ? 0 : ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
-  bmp = decode_png(png, png_size);
+  std::string error;
+  bmp = png_to_bitmap(png, png_size, max_bitmap_side(), &error);
+  if (!bmp) {
+    failed = true;  // every later draw would decode the same bytes again
+    log_bug("Image %s (%s) cannot be decoded: %s.", source.c_str(), get_str("name"), error.c_str());
+  }
   if (bmp && global_flag("low_res")) bmp = halve_bitmap(bmp);
   game->timer(TIMER_LOADING);
   return bmp;

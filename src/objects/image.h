@@ -1,5 +1,6 @@
 // An image held as PNG bytes and decoded into a display bitmap on demand. The bitmap is
-// dropped after 600 steps without use; the bytes stay to decode it again.
+// dropped after 600 steps without use; the bytes stay to decode it again. Bytes that
+// fail to decode are reported once and not decoded again until new bytes are set.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ class O_IMAGE : public OBJECT {
   const std::string& get_source() const { return source; }
   void set_source(const std::string& path) { source = path; }
   bool has_bmp() const { return bmp != nullptr; }
+  bool has_failed() const { return failed; }
   int64_t get_png_size() const { return png_size; }
   int get_timer() const { return timer; }
 
@@ -38,5 +40,6 @@ class O_IMAGE : public OBJECT {
   unsigned char* png = nullptr;   // owned, al_malloc
   int64_t png_size = 0;
   int timer = 0;
+  bool failed = false;  // the bytes did not decode
   std::string source;
 };

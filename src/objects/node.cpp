@@ -6,7 +6,7 @@
 
 #include "core/game.h"
 #include "core/utils.h"
-#include "scripting/scribe.h"
+#include "objects/scripts.h"
 
 // The logical screen the camera projects onto, whatever the display.
 static constexpr double VIEW_W = 800.0;
@@ -155,7 +155,8 @@ void O_NODE::start_walks(OBJECT* global, const char* target_name, int room) {
     if (walker->get_int("node") != id || old_node->get_int("room") != room || !target) continue;
     if (walker->get_id() != global->get_int("id_Drune")) continue;
     walker->set("position", "moving");
-    THE_SCRIBE::inst()->lua_call_va("Main", "to_node", "ii>", walker->get_id(), target->get_id());
+    static const int to_node = SCRIPTS::function("to_node");
+    SCRIPTS::start(to_node, walker->get_id(), target->get_id());
     walker->set("position", "default");
   }
 }

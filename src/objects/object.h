@@ -85,6 +85,7 @@ class OBJECT {
   unsigned long long chain_order = 0;  // when it joined its chain: later ones stand first
   bool name_indexed = false;           // listed in the name index under name_key
   std::string name_key;
+  bool dying = false;  // its "DESTROY" listeners are running
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".

@@ -3,11 +3,12 @@
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
-#include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+
+#include "render/renderer.h"
 
 namespace {
 
@@ -52,19 +53,18 @@ std::vector<std::string> overlay_lines(const OVERLAY_FACTS& f) {
 
 void draw_debug_overlay(const OVERLAY_FACTS& facts, ALLEGRO_FONT* font) {
   if (!font) return;
+  render::flush();  // measuring may draw new glyphs into the font's cache
   std::vector<std::string> lines = overlay_lines(facts);
   float line_h = static_cast<float>(al_get_font_line_height(font)) + 2.0f;
   int width = 0;
   for (const std::string& line : lines)
     width = std::max(width, al_get_text_width(font, line.c_str()));
 
-  int op, src, dst, alpha_op, alpha_src, alpha_dst;
-  al_get_separate_blender(&op, &src, &dst, &alpha_op, &alpha_src, &alpha_dst);
-  al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA);  // premultiplied alpha
-  al_draw_filled_rectangle(0, 0, width + 2 * MARGIN, line_h * lines.size() + 2 * MARGIN,
+  // Through the renderer: it sends the game's held draws first and keeps its blender.
+  render::fill_rect_pixels(0, 0, width + 2 * MARGIN, line_h * lines.size() + 2 * MARGIN,
                            al_map_rgba(0, 0, 0, 180));
   for (size_t i = 0; i < lines.size(); ++i) {
-    al_draw_text(font, al_map_rgb(255, 255, 160), MARGIN, MARGIN + line_h * i, 0, lines[i].c_str());
+    render::draw_text_pixels(font, al_map_rgb(255, 255, 160), MARGIN, MARGIN + line_h * i, 0,
+                             lines[i].c_str());
   }
-  al_set_separate_blender(op, src, dst, alpha_op, alpha_src, alpha_dst);
 }

@@ -1,9 +1,12 @@
 #include "scripting/args.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/game.h"
 #include "core/utils.h"
+#include "values/var_name.h"
 
 const char* const NOT_ENOUGH_ARGUMENTS = "not enough arguments";
 const char* const INCORRECT_ARGUMENTS = "incorrect arguments";
@@ -47,6 +50,47 @@ double arg_double(lua_State* L, int index) {
 const char* arg_str(lua_State* L, int index) {
   const char* s = lua_tostring(L, index);
   return s ? s : "";
+}
+
+// Lua keeps one copy of each short string, so the text pointer of a name the scripts use
+// again and again is the same each time: a small cache from that pointer to the interned
+// name saves hashing the text. The cached string is kept alive in the state's registry,
+// so its memory cannot come back holding another string while the state lives (states
+// forget the cache when they close). Past a limit of kept strings (names made on the fly)
+// an entry is confirmed by comparing the texts instead.
+namespace {
+
+constexpr int MAX_ANCHORED = 4096;
+
+struct NAME_ENTRY {
+  const char* text = nullptr;
+  const char* name = nullptr;
+  bool anchored = false;
+};
+NAME_ENTRY name_cache[256];
+int anchored_names = 0;
+
+}  // namespace
+
+const char* arg_var_name(lua_State* L, int index) {
+  const char* text = lua_tostring(L, index);
+  if (!text) return nullptr;
+  NAME_ENTRY& e = name_cache[(reinterpret_cast<uintptr_t>(text) >> 4) & 255];
+  if (e.text == text && (e.anchored || std::strcmp(e.name, text) == 0)) return e.name;
+  e.text = text;
+  e.name = intern_var_name(text);
+  e.anchored = anchored_names < MAX_ANCHORED && lua_checkstack(L, 1);
+  if (e.anchored) {
+    ++anchored_names;
+    lua_pushvalue(L, index);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  return e.name;
+}
+
+void forget_var_name_cache() {
+  for (NAME_ENTRY& e : name_cache) e = NAME_ENTRY();
+  anchored_names = 0;
 }
 
 OBJECT* global_object() {

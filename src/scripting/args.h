@@ -22,6 +22,10 @@ int arg_int(lua_State* L, int index);  // truncated toward zero, saturating
 float arg_float(lua_State* L, int index);
 double arg_double(lua_State* L, int index);
 const char* arg_str(lua_State* L, int index);
+// The argument as an interned variable name (values/var_name.h); none when it is neither
+// a string nor a number, so this also serves as the lenient string test.
+const char* arg_var_name(lua_State* L, int index);
+void forget_var_name_cache();  // when a state closes: its strings are gone
 
 OBJECT* global_object();  // the game's global object, or none
 void push_id(lua_State* L, int id);

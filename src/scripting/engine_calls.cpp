@@ -7,6 +7,8 @@
 #include "core/game.h"
 #include "core/utils.h"
 #include "scripting/args.h"
+#include "scripting/call_profile.h"
+#include "scripting/function_names.h"
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
@@ -39,31 +41,29 @@ int lookup_dotted(lua_State* L) {
 // The common case without a protected call: every step is a table holding the next
 // name itself. A raw lookup runs no script code and cannot fail, and where it finds a
 // value an ordinary lookup finds the same (__index is only asked about missing keys).
+// The names are the state's own strings, kept in its registry, so nothing is hashed.
 // Anything else (a missing name, a value that is no table) is left to the protected
 // lookup. On success the function is on top and true is returned.
-bool push_function_fast(lua_State* L, const char* func) {
-  int top = lua_gettop(L);
+bool push_function_fast(LUA_STATE* state, lua_State* L, int fn) {
+  const std::vector<int>& keys = state->function_keys(fn);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  for (const char* start = func;;) {
-    const char* dot = std::strchr(start, '.');
-    size_t len = dot ? static_cast<size_t>(dot - start) : std::strlen(start);
-    if (!lua_istable(L, -1)) break;
-    lua_pushlstring(L, start, len);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && !lua_istable(L, -1)) break;  // the globals are a table
+    lua_rawgeti(L, LUA_REGISTRYINDEX, keys[i]);
     lua_rawget(L, -2);
-    lua_remove(L, -2);  // drop the containing table
+    lua_replace(L, -2);  // drop the containing table
     if (lua_isnil(L, -1)) break;
-    if (!dot) return true;
-    start = dot + 1;
+    if (i + 1 == keys.size()) return true;
   }
-  lua_settop(L, top);
+  lua_pop(L, 1);
   return false;
 }
 
-// Pushes the function named `func`; on failure the error value is left on top.
-bool push_function(lua_State* L, const char* func) {
-  if (push_function_fast(L, func)) return true;
+// Pushes function fn; on failure the error value is left on top.
+bool push_function(LUA_STATE* state, lua_State* L, int fn) {
+  if (push_function_fast(state, L, fn)) return true;
   lua_pushcfunction(L, lookup_dotted);
-  lua_pushstring(L, func ? func : "");
+  lua_pushstring(L, function_name(fn).dotted.c_str());
   return lua_pcall(L, 1, 1, 0) == LUA_OK;
 }
 
@@ -184,6 +184,65 @@ void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name
   error_code = 1;
 }
 
+// Pushes function fn onto L, a thread of `state`; a failed lookup is logged (fatal) and
+// leaves nothing on the stack.
+bool push_or_fail(LUA_STATE* state, lua_State* L, int fn) {
+  if (push_function(state, L, fn)) return true;
+  log_engine_call_failure(L, function_name(fn).dotted.c_str(), state->get_name());
+  lua_pop(L, 1);
+  return false;
+}
+
+// Runs the function and its `narg` arguments on top of L under the LUA timer, leaving
+// the results. A failure is logged (fatal) and leaves nothing.
+bool run_protected(LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
+  call_profile.enter(fn);
+  int status = lua_pcallk(L, narg, nres, MESSAGE_HANDLER_INDEX, 0, nullptr);
+  call_profile.leave();
+  if (status == LUA_OK) return true;
+  const char* func = function_name(fn).dotted.c_str();
+  log_engine_call_failure(L, func, state->get_name());
+  log_traceback(func, take_traceback());
+  lua_pop(L, 1);
+  return false;
+}
+
+// A new coroutine of the named state holding function fn, ready for its arguments; none
+// (logged) when there is no state or no such function.
+LUA_THREAD* begin_coroutine(const char* lt_name, int fn) {
+  LUA_THREAD* thread = THE_SCRIBE::inst()->create_lua_thread(lt_name);
+  if (!thread) {
+    log_bug("lua_call_va lt == NULL");
+    return nullptr;
+  }
+  const char* func = function_name(fn).dotted.c_str();
+  thread->set_fn(fn);
+  lua_State* co = thread->get_lua();
+  if (!push_function(THE_SCRIBE::inst()->live_state(lt_name), co, fn)) {
+    log_engine_call_failure(co, func, lt_name);
+    thread->kill();
+    return nullptr;
+  }
+  return thread;
+}
+
+// The first resume, with `narg` arguments above the function. A coroutine that yielded
+// stays for the step pass; one that failed is logged (fatal) and ended. Returns the status.
+int resume_first(LUA_THREAD* thread, int narg, const char* lt_name) {
+  lua_State* co = thread->get_lua();
+  call_profile.enter(thread->get_fn());
+  int status = lua_resume(co, nullptr, narg);
+  call_profile.leave();
+  if (status == LUA_YIELD) {
+    lua_settop(co, 0);  // yielded values are ignored
+  } else if (status != LUA_OK) {
+    log_engine_call_failure(co, thread->get_fn_name(), lt_name);
+    log_traceback(thread->get_fn_name(), thread->traceback());
+    thread->kill();
+  }
+  return status;
+}
+
 }  // namespace
 
 void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* sig, ...) {
@@ -192,79 +251,73 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
     log_bug("lua_fun_va st == NULL");
     return;
   }
-  va_list ap;
-  va_start(ap, sig);
-  call_in_state(state, lt_name, func, sig, &ap);
-  va_end(ap);
-}
-
-void THE_SCRIBE::lua_fun_in(LUA_STATE* state, const char* func, const char* sig, ...) {
-  va_list ap;
-  va_start(ap, sig);
-  call_in_state(state, state->get_name(), func, sig, &ap);
-  va_end(ap);
-}
-
-void THE_SCRIBE::call_in_state(LUA_STATE* state, const char* lt_name, const char* func,
-                               const char* sig, va_list* ap) {
-  if (!func) func = "";
   if (!sig) sig = "";
+  int fn = intern_function(func);
   lua_State* L = state->get_lua();
   int top = lua_gettop(L);
-  THE_GAME* game = THE_GAME::inst();
-  if (!push_function(L, func)) {
-    log_engine_call_failure(L, func, lt_name);
-  } else if (push_arguments(L, sig, ap)) {
+  va_list ap;
+  va_start(ap, sig);
+  if (push_or_fail(state, L, fn) && push_arguments(L, sig, &ap)) {
     SIGNATURE parsed = parse_signature(sig);
-    int nres = parsed.nres;
-    game->timer(TIMER_LUA);
-    int status = lua_pcallk(L, parsed.narg, nres, 0, 0, nullptr);
-    game->timer(TIMER_LUA);
-    if (status != LUA_OK) {
-      log_engine_call_failure(L, func, lt_name);
-    } else {
-      if (nres > 0) read_results(L, sig, lua_gettop(L) - nres + 1, ap);
+    if (run_protected(state, L, fn, parsed.narg, parsed.nres)) {
+      if (parsed.nres > 0) read_results(L, sig, lua_gettop(L) - parsed.nres + 1, &ap);
       // String results point into the interpreter: leave them on its stack.
       if (parsed.string_results) top = lua_gettop(L);
     }
   }
+  va_end(ap);
   lua_settop(L, top);
 }
 
 void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* sig, ...) {
-  LUA_THREAD* thread = create_lua_thread(lt_name);
-  if (!thread) {
-    log_bug("lua_call_va lt == NULL");
-    return;
-  }
-  if (!func) func = "";
+  LUA_THREAD* thread = begin_coroutine(lt_name, intern_function(func));
+  if (!thread) return;
   if (!sig) sig = "";
-  thread->set_fn_name(func);
   lua_State* co = thread->get_lua();
   va_list ap;
   va_start(ap, sig);
-  if (!push_function(co, func)) {
-    log_engine_call_failure(co, func, lt_name);
-    thread->kill();
-  } else if (!push_arguments(co, sig, &ap)) {
+  if (!push_arguments(co, sig, &ap)) {
     thread->kill();
   } else {
-    THE_GAME* game = THE_GAME::inst();
-    game->timer(TIMER_LUA);
     SIGNATURE parsed = parse_signature(sig);
-    int status = lua_resume(co, nullptr, parsed.narg);
-    game->timer(TIMER_LUA);
-    if (status == LUA_YIELD) {
-      lua_settop(co, 0);  // yielded values are ignored
-    } else if (status == LUA_OK) {
+    if (resume_first(thread, parsed.narg, lt_name) == LUA_OK) {
       if (parsed.nres > 0) read_results(co, sig, lua_gettop(co) - parsed.nres + 1, &ap);
-      thread->kill();
-    } else {
-      log_engine_call_failure(co, func, lt_name);
       thread->kill();
     }
   }
   va_end(ap);
+}
+
+// The hot path of every event: the stack ends where it began without being measured.
+void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
+  lua_State* L = state->get_lua();
+  if (!push_or_fail(state, L, fn)) return;
+  lua_pushinteger(L, id);
+  if (vs) push_varset(L, vs);
+  run_protected(state, L, fn, vs ? 2 : 1, 0);
+}
+
+void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
+  LUA_STATE* state = find_lua_state(lt_name);
+  if (!state) {
+    log_bug("lua_fun_va st == NULL");
+    return;
+  }
+  lua_State* L = state->get_lua();
+  int top = lua_gettop(L);
+  if (push_or_fail(state, L, fn)) {
+    for (int i = 0; i < count; ++i) lua_pushinteger(L, ids[i]);
+    run_protected(state, L, fn, count, 0);
+  }
+  lua_settop(L, top);
+}
+
+void THE_SCRIBE::start(const char* lt_name, int fn, const int* ids, int count) {
+  LUA_THREAD* thread = begin_coroutine(lt_name, fn);
+  if (!thread) return;
+  lua_State* co = thread->get_lua();
+  for (int i = 0; i < count; ++i) lua_pushinteger(co, ids[i]);
+  if (resume_first(thread, count, lt_name) == LUA_OK) thread->kill();
 }
 
 // call(state, func, arg..., returns): starts func of any state as a coroutine. Its
@@ -278,11 +331,13 @@ int fun_call(lua_State* L) {
   int returns = arg_int(L, n);
   const char* lt_name = lua_tostring(L, 1);
   const char* func = lua_tostring(L, 2);
-  LUA_THREAD* thread = THE_SCRIBE::inst()->create_lua_thread(lt_name);
+  THE_SCRIBE* scribe = THE_SCRIBE::inst();
+  LUA_THREAD* thread = scribe->create_lua_thread(lt_name);
   if (!thread) raise_error(L, "Lua state not found.");
-  thread->set_fn_name(func);
+  int fn = intern_function(func);
+  thread->set_fn(fn);
   lua_State* co = thread->get_lua();
-  if (!push_function(co, func)) {
+  if (!push_function(scribe->live_state(lt_name), co, fn)) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
     thread->kill();
     return 0;
@@ -300,16 +355,16 @@ int fun_call(lua_State* L) {
       raise_error(L, "too many arguments");
     }
   }
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LUA);
+  call_profile.enter(fn);
   int status = lua_resume(co, L, n - 3);
-  game->timer(TIMER_LUA);
+  call_profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(co, 0);
     return 0;
   }
   if (status != LUA_OK) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
+    log_traceback(func, thread->traceback());
     thread->kill();
     return 0;
   }

@@ -3,6 +3,7 @@
 
 #include "core/error_code.h"
 #include "core/game.h"
+#include "core/utils.h"
 #include "objects/audio.h"
 #include "objects/event.h"
 #include "objects/file.h"
@@ -40,38 +41,51 @@ VARSET* table_to_varset(lua_State* L, int index) {
   return vs;
 }
 
+// Pushes the variable named by an interned name, by its kind; nil when there is none.
 void push_variable(lua_State* L, OBJECT* obj, const char* name) {
-  VARSET* vars = obj->get_varset();
-  if (vars->is_int(name)) {
-    lua_pushinteger(L, vars->get_int_val(name));
-  } else if (vars->is_double(name)) {
-    lua_pushnumber(L, vars->get_double_val(name));
-  } else if (vars->is_bool(name)) {
-    lua_pushboolean(L, vars->get_bool_val(name));
-  } else if (vars->is_str(name)) {
-    lua_pushstring(L, vars->get_str_val(name));
+  VARIABLE* var = obj->get_varset()->find_interned(name);
+  const VALUE* v = var ? var->get_value() : nullptr;
+  if (!v) {
+    lua_pushnil(L);
+  } else if (const VAL_DOUBLE* d = v->to_double()) {
+    lua_pushnumber(L, d->get_val());
+  } else if (const VAL_INT* i = v->to_int()) {
+    lua_pushinteger(L, i->get_val());
+  } else if (const VAL_BOOL* b = v->to_bool()) {
+    lua_pushboolean(L, b->get_val());
+  } else if (const VAL_STR* s = v->to_str()) {
+    lua_pushstring(L, s->get_val());
   } else {
     lua_pushnil(L);
   }
 }
 
-// Checks the "[id], var, ..." form of get and set, whose shortest form has `least`
-// arguments; true when an id comes first.
-bool check_access_args(lua_State* L, int least) {
-  require_args(L, least);
-  bool with_id = lua_gettop(L) > least;
-  if (with_id) {
-    require_number(L, 1);
-    require_string(L, 2);
-  } else {
-    require_string(L, 1);
+// The "[id], var, ..." form of get and set, whose shortest form has `least` arguments:
+// checked (each test done once, with the value it reads) before anything is touched.
+struct ACCESS {
+  bool with_id = false;
+  int id = 0;
+  const char* name = nullptr;  // interned
+};
+
+ACCESS check_access_args(lua_State* L, int n, int least) {
+  if (n < least) raise_error(L, NOT_ENOUGH_ARGUMENTS);
+  ACCESS access;
+  access.with_id = n > least;
+  if (access.with_id) {
+    int is_number = 0;
+    lua_Number id = lua_tonumberx(L, 1, &is_number);
+    if (!is_number) raise_error(L, INCORRECT_ARGUMENTS);
+    access.id = trunc_int(id);
   }
-  return with_id;
+  access.name = arg_var_name(L, access.with_id ? 2 : 1);
+  if (!access.name) raise_error(L, INCORRECT_ARGUMENTS);
+  return access;
 }
 
-// The object named by [id], var: the global object with one argument.
-OBJECT* object_for_access(lua_State* L, int id_args) {
-  if (id_args) return THE_GAME::inst()->find_object(arg_int(L, 1));
+// The object [id] names: the global object without an id.
+OBJECT* object_for_access(const ACCESS& access) {
+  if (access.with_id) return THE_GAME::inst()->find_object(access.id);
   return global_object();
 }
 
@@ -95,13 +109,11 @@ void require_resource_args(lua_State* L) {
 }  // namespace
 
 int fun_get(lua_State* L) {
-  bool with_id = check_access_args(L, 1);
+  ACCESS access = check_access_args(L, lua_gettop(L), 1);
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_GET);
-  const char* name = arg_str(L, with_id ? 2 : 1);
-  OBJECT* obj = object_for_access(L, with_id);
-  if (obj) {
-    push_variable(L, obj, name);
+  if (OBJECT* obj = object_for_access(access)) {
+    push_variable(L, obj, access.name);
   } else {
     lua_pushnil(L);
   }
@@ -111,17 +123,19 @@ int fun_get(lua_State* L) {
 
 int fun_set(lua_State* L) {
   int n = lua_gettop(L);
-  bool with_id = check_access_args(L, 2);
+  ACCESS access = check_access_args(L, n, 2);
+  const char* name = access.name;
   THE_GAME* game = THE_GAME::inst();
   game->timer(TIMER_SET);
-  const char* name = arg_str(L, with_id ? 2 : 1);
-  if (OBJECT* obj = object_for_access(L, with_id)) {
-    if (lua_isboolean(L, n)) {
-      obj->set(name, static_cast<bool>(lua_toboolean(L, n)));
-    } else if (lua_type(L, n) == LUA_TSTRING) {
-      obj->set(name, lua_tostring(L, n));
-    } else if (lua_isnumber(L, n)) {
-      obj->set(name, static_cast<double>(lua_tonumber(L, n)));
+  if (OBJECT* obj = object_for_access(access)) {
+    VARSET* vars = obj->get_varset();
+    int kind = lua_type(L, n);
+    if (kind == LUA_TBOOLEAN) {
+      vars->set_interned(name, static_cast<bool>(lua_toboolean(L, n)));
+    } else if (kind == LUA_TSTRING) {
+      vars->set_interned(name, lua_tostring(L, n));
+    } else if (kind == LUA_TNUMBER) {
+      vars->set_interned(name, static_cast<double>(lua_tonumber(L, n)));
     }
   }
   game->timer(TIMER_SET);
@@ -175,7 +189,7 @@ int fun_register_script(lua_State* L) {
     log_bug("Script file for %s not found!", name ? name : luaL_typename(L, 1));
     return 0;
   }
-  THE_SCRIBE::inst()->load("Main", obj->get_str("filepath"));
+  THE_SCRIBE::inst()->load(MAIN_STATE, obj->get_str("filepath"));
   return 0;
 }
 

@@ -102,13 +102,13 @@ void apply_save(const json& doc, const std::string& path) {
   THE_SCRIBE* scribe = THE_SCRIBE::inst();
   scribe->purge();
   restore_game_state(game, doc);
-  LUA_STATE* state = scribe->live_state("Main");
+  LUA_STATE* state = scribe->live_state(MAIN_STATE);
   lua_State* lua = state ? state->get_lua() : nullptr;
   if (lua && !restore_script_globals(lua, doc["script"], &why)) {
     log_bug("load_game: the script globals of %s were not restored: %s", path.c_str(), why.c_str());
   }
   log_line("Game loaded from %s.", path.c_str());
-  if (lua && defines_function(lua, "loaded")) scribe->lua_call_va("Main", "loaded", ">");
+  if (lua && defines_function(lua, "loaded")) scribe->lua_call_va(MAIN_STATE, "loaded", ">");
 }
 
 }  // namespace

@@ -67,11 +67,13 @@ int fun_sound_stop(lua_State* L) {
 int fun_sound_stop_all(lua_State* L) {
   if (sound_off()) return 0;
   if (al_is_audio_installed()) al_stop_samples();
-  std::vector<OBJECT*> sounds;
-  THE_GAME::inst()->fetch_object_list(T_AUDIO, &sounds);
-  for (OBJECT* obj : sounds) {
-    if (O_AUDIO* sound = obj->to_audio()) sound->stop();
+  std::vector<OBJECT*> objects;
+  THE_GAME::inst()->fetch_object_list(T_AUDIO, &objects);
+  std::vector<O_AUDIO*> sounds;
+  for (OBJECT* obj : objects) {
+    if (O_AUDIO* sound = obj->to_audio()) sounds.push_back(sound);
   }
+  stop_all_sounds(sounds);
   return 0;
 }
 

@@ -1,8 +1,14 @@
 // A script state: one interpreter into which script files (held as file objects) are
 // compiled and run, and the list of its coroutines.
+#include <cstring>
+#include <new>
+#include <string>
+
 #include "core/error_code.h"
 #include "core/game.h"
 #include "objects/file.h"
+#include "scripting/args.h"
+#include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 
 int debug_count_lua_state = 0;
@@ -17,15 +23,55 @@ LUA_STATE::~LUA_STATE() {
   threads.clear();
   if (lua) lua_close(lua);
   lua = nullptr;
+  forget_var_name_cache();
   --debug_count_lua_state;
+}
+
+namespace {
+
+std::string last_traceback;
+
+// Keeps the stack as it was where the error was raised; the error value itself goes back
+// unchanged, so the failure line shows exactly what the script raised.
+int message_handler(lua_State* L) {
+  luaL_traceback(L, L, nullptr, 1);
+  const char* text = lua_tostring(L, -1);
+  last_traceback = text ? text : "";
+  lua_pop(L, 1);
+  return 1;
+}
+
+}  // namespace
+
+std::string take_traceback() {
+  std::string taken;
+  taken.swap(last_traceback);
+  return taken;
+}
+
+void log_traceback(const char* func, const std::string& traceback) {
+  if (!traceback.empty()) log_bug("in `%s', %s", func ? func : "", traceback.c_str());
+}
+
+// Runs the engine function named by the upvalue. An allocation failure inside it becomes
+// the script error "not enough memory": a C++ exception must never unwind through Lua.
+static int guarded_function(lua_State* L) {
+  const fun_type& f = fun_table[lua_tointeger(L, lua_upvalueindex(1))];
+  try {
+    return f.function(L);
+  } catch (const std::bad_alloc&) {
+  }
+  return luaL_error(L, "not enough memory in %s", f.name);
 }
 
 void LUA_STATE::create_interpreter() {
   lua = luaL_newstate();
   if (!lua) return;
+  lua_pushcfunction(lua, message_handler);  // at MESSAGE_HANDLER_INDEX for good
   luaL_openlibs(lua);
   for (const fun_type* f = fun_table; f->name; ++f) {
-    lua_pushcclosure(lua, f->function, 0);
+    lua_pushinteger(lua, f - fun_table);
+    lua_pushcclosure(lua, guarded_function, 1);
     lua_setglobal(lua, f->name);
   }
 }
@@ -57,7 +103,10 @@ void LUA_STATE::load(const char* path) {
     return;
   }
   int top = lua_gettop(lua);
-  int status = luaL_loadstring(lua, reinterpret_cast<const char*>(script->get_file()));
+  // Named after its file, so that messages read "data/script/x.lua:12: ...".
+  const char* text = reinterpret_cast<const char*>(script->get_file());
+  std::string chunk = "@" + filepath;
+  int status = luaL_loadbuffer(lua, text, std::strlen(text), chunk.c_str());
   if (status != LUA_OK) {
     if (status == LUA_ERRSYNTAX) log_bug("LUA_STATE: Syntax error loading %s!", filepath.c_str());
     if (status == LUA_ERRMEM) log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
@@ -68,8 +117,14 @@ void LUA_STATE::load(const char* path) {
     paralyze();
     return;
   }
-  // A run-time error in the top-level code is deliberately neither logged nor fatal.
-  lua_pcallk(lua, 0, 0, 0, 0, nullptr);
+  // A run-time error in the top-level code is logged but not fatal: what ran before it
+  // stays defined, and the file counts as loaded.
+  if (lua_pcallk(lua, 0, 0, MESSAGE_HANDLER_INDEX, 0, nullptr) != LUA_OK) {
+    log_bug("LUA_STATE: Run-time error loading %s!", filepath.c_str());
+    const char* msg = lua_tostring(lua, -1);
+    log_bug("Error message: %s", msg ? msg : "(error object is not a string)");
+    log_traceback(filepath.c_str(), take_traceback());
+  }
   lua_settop(lua, top);
   THE_GAME::inst()->log("%s loaded.", filepath.c_str());
 }
@@ -145,4 +200,17 @@ LUA_THREAD* LUA_STATE::find_lua_thread(lua_State* ls) const {
     if (thread && thread->get_lua() == ls) return thread;
   }
   return nullptr;
+}
+
+const std::vector<int>& LUA_STATE::make_function_keys(int fn) {
+  size_t index = static_cast<size_t>(fn > 0 ? fn : 0);
+  if (index >= keys.size()) keys.resize(index + 1);
+  std::vector<int>& made = keys[index];
+  if (made.empty() && lua) {
+    for (const std::string& segment : function_name(fn).segments) {
+      lua_pushlstring(lua, segment.data(), segment.size());
+      made.push_back(luaL_ref(lua, LUA_REGISTRYINDEX));
+    }
+  }
+  return made;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 
 // A coroutine of a state, resumed once per frame while it yields.
 class LUA_THREAD {
@@ -21,18 +21,31 @@ class LUA_THREAD {
   void kill() { broken = true; }
   bool is_broken() const { return broken; }
   lua_State* get_lua() const { return m_state; }
-  const char* get_fn_name() const { return m_fn_name.c_str(); }
-  void set_fn_name(const char* str) { m_fn_name = str ? str : ""; }
+  const char* get_fn_name() const;
+  void set_fn_name(const char* str);
+  int get_fn() const { return m_fn; }  // handle of the function the coroutine started with
+  std::string traceback() const;       // of the coroutine, where it failed
+  void set_fn(int fn) { m_fn = fn; }
 
  private:
   friend class LUA_STATE;
   lua_State* m_state = nullptr;  // the coroutine
   lua_State* m_owner = nullptr;  // the interpreter whose registry keeps it alive
   int m_refkey = -1;             // registry reference; -1 when none
-  std::string m_fn_name;
+  int m_fn = 0;                  // function handle (function_names.h); 0 until set, naming ""
   bool broken = false;
   int ttl = 0;  // yields left; 0 means no limit
 };
+
+// The message handler of the engine's protected calls sits at the bottom of each state's
+// main stack for the state's whole life: a call names it by index, pushing nothing.
+constexpr int MESSAGE_HANDLER_INDEX = 1;
+
+// After a failed protected call: the traceback the message handler took, once.
+std::string take_traceback();
+// Logs (flagged) the traceback of a failure in function `func` (a coroutine's starting
+// function for a coroutine), after the failure's own line.
+void log_traceback(const char* func, const std::string& traceback);
 
 // One interpreter with every engine function registered as a global.
 class LUA_STATE {
@@ -56,15 +69,24 @@ class LUA_STATE {
   const char* get_filepath() const { return filepath.c_str(); }
   lua_State* get_lua() const { return lua; }
   const std::vector<LUA_THREAD*>& get_threads() const { return threads; }
+  // The segments of function fn's name as registry references to this interpreter's own
+  // strings, made on first use: a lookup then hashes no text.
+  const std::vector<int>& function_keys(int fn) {
+    size_t index = static_cast<size_t>(fn);
+    if (fn > 0 && index < keys.size() && !keys[index].empty()) return keys[index];
+    return make_function_keys(fn);
+  }
 
  private:
   void create_interpreter();
+  const std::vector<int>& make_function_keys(int fn);
 
   std::string name;
   std::string file;
   std::string filepath;
-  lua_State* lua = nullptr;          // owned
-  std::vector<LUA_THREAD*> threads;  // owned, creation order
+  lua_State* lua = nullptr;            // owned
+  std::vector<LUA_THREAD*> threads;    // owned, creation order
+  std::vector<std::vector<int>> keys;  // by function handle; empty until first used
   bool broken = false;
 };
 

@@ -1,6 +1,8 @@
 // Coroutines: created in a state's registry, resumed once per frame until they end.
 #include "core/error_code.h"
 #include "core/game.h"
+#include "scripting/call_profile.h"
+#include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 
 int debug_count_lua_thread = 0;
@@ -22,7 +24,7 @@ void LUA_THREAD::init() {
   m_state = nullptr;
   m_owner = nullptr;
   m_refkey = -1;
-  m_fn_name.clear();
+  m_fn = 0;
   broken = false;
   ttl = 0;
 }
@@ -35,19 +37,39 @@ static const char* error_text(lua_State* L) {
 bool LUA_THREAD::step() {
   if (broken || error_code != 0) return false;
   if (!m_state) {
-    log_bug("LUA_THREAD: step - m_state==NULL (%s)", m_fn_name.c_str());
+    log_bug("LUA_THREAD: step - m_state==NULL (%s)", get_fn_name());
     return false;
   }
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LUA);
+  call_profile.enter(m_fn);
   int status = lua_resume(m_state, nullptr, 0);
-  game->timer(TIMER_LUA);
+  call_profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(m_state, 0);  // yielded values are ignored; keep the stack from growing
     if (ttl > 0 && --ttl == 0) broken = true;
     return true;
   }
-  if (status != LUA_OK) log_bug("Lua step error: %s", error_text(m_state));
+  if (status != LUA_OK) {
+    log_bug("Lua step error: %s", error_text(m_state));
+    log_traceback(get_fn_name(), traceback());
+  }
   broken = true;
   return false;
+}
+
+const char* LUA_THREAD::get_fn_name() const {
+  return function_name(m_fn).dotted.c_str();
+}
+
+void LUA_THREAD::set_fn_name(const char* str) {
+  m_fn = intern_function(str);
+}
+
+std::string LUA_THREAD::traceback() const {
+  lua_State* L = m_owner ? m_owner : m_state;
+  if (!L || !m_state) return "";
+  luaL_traceback(L, m_state, nullptr, 0);
+  const char* text = lua_tostring(L, -1);
+  std::string taken = text ? text : "";
+  lua_pop(L, 1);
+  return taken;
 }

@@ -5,6 +5,8 @@
 
 #include "core/error_code.h"
 #include "core/game.h"
+#include "objects/scripts.h"
+#include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
 
 THE_SCRIBE* THE_SCRIBE::p_inst = nullptr;
@@ -12,12 +14,8 @@ int lua_memory_usage = 0;
 int lua_memory_record = 0;
 int lua_memory_next_msg = 128;  // KB above which the next record line is written
 
-THE_SCRIBE* THE_SCRIBE::inst() {
-  if (!p_inst) p_inst = new THE_SCRIBE;
-  return p_inst;
-}
-
 THE_SCRIBE::THE_SCRIBE() {
+  call_profile.reset();
   THE_GAME::inst()->log("SCRIBE singleton constructed!");
 }
 
@@ -32,7 +30,7 @@ void THE_SCRIBE::start(const char* r) {
 }
 
 void THE_SCRIBE::load() {
-  load("Main", "data/script/Main.lua");
+  load(MAIN_STATE, "data/script/Main.lua");
 }
 
 void THE_SCRIBE::load(const char* name, const char* file) {
@@ -54,6 +52,12 @@ LUA_STATE* THE_SCRIBE::live_state(const char* name) const {
   return nullptr;
 }
 
+// A state is only deleted after it broke, and only by tidy and clear, which forget it.
+LUA_STATE* THE_SCRIBE::find_main_state() {
+  main_cache = live_state(MAIN_STATE);
+  return main_cache;
+}
+
 LUA_STATE* THE_SCRIBE::find_lua_state(const char* name) {
   LUA_STATE* state = live_state(name);
   if (!state) log_bug("find_lua_state: Cannot find %s!", name ? name : "");
@@ -61,8 +65,7 @@ LUA_STATE* THE_SCRIBE::find_lua_state(const char* name) {
 }
 
 LUA_THREAD* THE_SCRIBE::create_lua_thread(const char* name) {
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LUA);
+  call_profile.enter(0);
   LUA_THREAD* thread = nullptr;
   if (LUA_STATE* state = find_lua_state(name)) {
     thread = state->exec();
@@ -70,7 +73,7 @@ LUA_THREAD* THE_SCRIBE::create_lua_thread(const char* name) {
   } else {
     log_bug("create_lua_thread: lua state '%s' not found.", name ? name : "");
   }
-  game->timer(TIMER_LUA);
+  call_profile.leave();
   return thread;
 }
 
@@ -107,6 +110,7 @@ void THE_SCRIBE::step() {
 }
 
 void THE_SCRIBE::tidy() {
+  main_cache = nullptr;
   std::vector<LUA_STATE*> kept;
   kept.reserve(states.size());
   for (LUA_STATE* state : states) {
@@ -129,6 +133,7 @@ void THE_SCRIBE::purge() {
 }
 
 void THE_SCRIBE::clear() {
+  main_cache = nullptr;
   for (size_t i = states.size(); i-- > 0;) delete states[i];
   states.clear();
 }

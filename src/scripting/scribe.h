@@ -1,22 +1,27 @@
 // THE_SCRIBE: the scripting singleton. It keeps the named script states (one Lua
-// interpreter each; the engine uses only "Main"), resumes their coroutines once per
-// frame and carries the engine's calls into the scripts. Only src/scripting sees Lua.
+// interpreter each; the engine uses only MAIN_STATE), resumes their coroutines once per
+// frame and carries the engine's calls into the scripts. Only src/scripting sees Lua;
+// the rest of the engine comes in through objects/scripts.h.
 #pragma once
 
-#include <cstdarg>
 #include <string>
 #include <vector>
 
-struct lua_State;
-class LUA_STATE;
-class LUA_THREAD;
+#include "scripting/lua_state.h"
 
-extern int lua_memory_usage;   // KB in use by all live states after the last step pass
+class VARSET;
+
+// The one script state the engine makes and calls; every script file runs in it.
+constexpr const char* MAIN_STATE = "Main";
+
 extern int lua_memory_record;  // highest such sum so far
 
 class THE_SCRIBE {
  public:
-  static THE_SCRIBE* inst();  // created on first use; the entry point deletes it
+  static THE_SCRIBE* inst() {  // created on first use; the entry point deletes it
+    if (!p_inst) p_inst = new THE_SCRIBE;
+    return p_inst;
+  }
   static bool exists() { return p_inst != nullptr; }
   ~THE_SCRIBE();
   THE_SCRIBE(const THE_SCRIBE&) = delete;
@@ -25,7 +30,7 @@ class THE_SCRIBE {
   void start(const char* root);
   const char* get_root() const { return root.c_str(); }
 
-  void load();  // "Main" from "data/script/Main.lua"
+  void load();  // MAIN_STATE from "data/script/Main.lua"
   void load(const char* name, const char* file);
   // Live reload: runs the script file object of that path again in the named state. A
   // failure is logged and leaves the state and the game as they were; false then.
@@ -34,6 +39,9 @@ class THE_SCRIBE {
   LUA_STATE* find_lua_state(const char* name);
   bool state_exists(const char* name) const { return live_state(name) != nullptr; }
   LUA_STATE* live_state(const char* name) const;  // as find_lua_state, without the log line
+  LUA_STATE* main_state() {                       // live_state(MAIN_STATE), remembered
+    return main_cache && !main_cache->is_broken() ? main_cache : find_main_state();
+  }
   LUA_THREAD* create_lua_thread(const char* name);
   void kill_lua_thread(lua_State* state);
 
@@ -47,17 +55,21 @@ class THE_SCRIBE {
   // Synchronous protected call of a dotted function name; see the signature letters
   // d, i, s, t before an optional '>' and the result letters after it.
   void lua_fun_va(const char* lt_name, const char* func, const char* sig, ...);
-  // The same call in a state the caller has already found (events call many listeners).
-  void lua_fun_in(LUA_STATE* state, const char* func, const char* sig, ...);
   // The same function started as a coroutine, resumed once per frame while it yields.
   void lua_call_va(const char* lt_name, const char* func, const char* sig, ...);
 
+  // The engine's own calls, by function handle (objects/scripts.h): a listener fn(id[, vs])
+  // in a state already found, fn(ids...) synchronously, and fn(ids...) as a coroutine.
+  void call_listener(LUA_STATE* state, int fn, int id, VARSET* vs);
+  void call(const char* lt_name, int fn, const int* ids, int count);
+  void start(const char* lt_name, int fn, const int* ids, int count);
+
  private:
   THE_SCRIBE();
-  void call_in_state(LUA_STATE* state, const char* lt_name, const char* func, const char* sig,
-                     va_list* ap);
+  LUA_STATE* find_main_state();
   static THE_SCRIBE* p_inst;
 
   std::string root;
-  std::vector<LUA_STATE*> states;  // owned, creation order
+  std::vector<LUA_STATE*> states;   // owned, creation order
+  LUA_STATE* main_cache = nullptr;  // a live MAIN_STATE seen last; forgotten when states go
 };

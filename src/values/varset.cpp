@@ -4,15 +4,16 @@
 
 #include "core/log.h"
 #include "core/utils.h"
+#include "values/var_name.h"
 
 int debug_count_variable = 0;
 int debug_count_varset = 0;
 
-VARIABLE::VARIABLE() {
+VARIABLE::VARIABLE() : name(intern_var_name("")) {
   ++debug_count_variable;
 }
 
-VARIABLE::VARIABLE(const char* n, VALUE* v) : value(v), name(n ? n : "") {
+VARIABLE::VARIABLE(const char* n, VALUE* v) : value(v), name(intern_var_name(n)) {
   ++debug_count_variable;
 }
 
@@ -77,8 +78,32 @@ void VARSET::append(const char* name, VALUE* value) {
 }
 
 void VARSET::set_val(const char* name, const char* val) {
-  if (!name) return;
-  if (VARIABLE* var = find_variable(name)) {
+  if (name) set_found(find_variable(name), name, val);
+}
+
+void VARSET::set_val(const char* name, bool val) {
+  if (name) set_found(find_variable(name), name, val);
+}
+
+void VARSET::set_val(const char* name, double val) {
+  if (name) set_found(find_variable(name), name, val);
+}
+
+void VARSET::set_interned(const char* name, const char* val) {
+  set_found(find_interned(name), name, val);
+}
+
+void VARSET::set_interned(const char* name, bool val) {
+  set_found(find_interned(name), name, val);
+}
+
+void VARSET::set_interned(const char* name, double val) {
+  set_found(find_interned(name), name, val);
+}
+
+// A variable keeps its kind: a value of another kind is refused with a flagged line.
+void VARSET::set_found(VARIABLE* var, const char* name, const char* val) {
+  if (var) {
     VALUE* v = var->get_value();
     if (v && v->to_str()) {
       v->set_val(val);
@@ -98,9 +123,8 @@ void VARSET::set_val(const char* name, int val) {
   set_val(name, static_cast<double>(val));
 }
 
-void VARSET::set_val(const char* name, bool val) {
-  if (!name) return;
-  if (VARIABLE* var = find_variable(name)) {
+void VARSET::set_found(VARIABLE* var, const char* name, bool val) {
+  if (var) {
     VALUE* v = var->get_value();
     if (v && v->to_bool()) {
       v->set_val(val);
@@ -116,9 +140,8 @@ void VARSET::set_val(const char* name, bool val) {
   announce(name);
 }
 
-void VARSET::set_val(const char* name, double val) {
-  if (!name) return;
-  if (VARIABLE* var = find_variable(name)) {
+void VARSET::set_found(VARIABLE* var, const char* name, double val) {
+  if (var) {
     VALUE* v = var->get_value();
     if (v && v->to_double()) {
       v->set_val(val);

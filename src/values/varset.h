@@ -19,11 +19,11 @@ class VARIABLE {
   VARIABLE& operator=(const VARIABLE&) = delete;
 
   VALUE* get_value() const { return value; }
-  const char* get_name() const { return name.c_str(); }
+  const char* get_name() const { return name; }  // interned (var_name.h)
 
  private:
   VALUE* value = nullptr;  // owned
-  std::string name;
+  const char* name;        // canonical copy, not owned
 };
 
 class VARSET {
@@ -34,6 +34,13 @@ class VARSET {
   VARSET& operator=(const VARSET&) = delete;
 
   VARIABLE* find_variable(const char* name) const;
+  // The same for a name from intern_var_name, by comparing pointers: the scripts' way.
+  VARIABLE* find_interned(const char* name) const {
+    for (VARIABLE* v : variables) {
+      if (v->get_name() == name) return v;
+    }
+    return nullptr;
+  }
   bool has_var(const char* name) const { return find_variable(name) != nullptr; }
   bool is_str(const char* name) const;
   bool is_int(const char* name) const;
@@ -44,6 +51,10 @@ class VARSET {
   void set_val(const char* name, int val);  // stored as a double
   void set_val(const char* name, bool val);
   void set_val(const char* name, double val);
+  // The same for a name from intern_var_name.
+  void set_interned(const char* name, const char* val);
+  void set_interned(const char* name, bool val);
+  void set_interned(const char* name, double val);
 
   const char* get_str_val(const char* name) const;  // "" when missing, null on a kind clash
   double get_double_val(const char* name) const;
@@ -66,6 +77,9 @@ class VARSET {
  private:
   void append(const char* name, VALUE* value);
   void announce(const char* name);  // after every change
+  void set_found(VARIABLE* var, const char* name, const char* val);
+  void set_found(VARIABLE* var, const char* name, bool val);
+  void set_found(VARIABLE* var, const char* name, double val);
 
   std::vector<VARIABLE*> variables;  // owned, in order of first setting
   unsigned long long generation = 0;

@@ -20,7 +20,7 @@
 #include <iterator>
 
 #include "core/error_code.h"
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 #include "scripting/scribe.h"
 
 namespace fs = std::filesystem;

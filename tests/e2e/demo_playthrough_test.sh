@@ -17,27 +17,15 @@ SCALE_DEN=1
 WIN_X=0
 WIN_Y=0
 
-# Waits until the game has printed a milestone line.
-wait_for() {
-  local line="$1" i
-  for i in $(seq 1 600); do
-    grep -qxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for: $line"
-    sleep 0.1
-  done
-  e2e_fail "the game never printed: $line"
-}
-
-# Waits until the game has printed a milestone line `count` times.
+# Waits until the game has printed a milestone line `count` times (default once).
+printed() { [ "$(grep -cxF -- "$1" "$SCRATCH/.stdout" 2>/dev/null)" -ge "$2" ] || ! kill -0 "$GAME_PID" 2>/dev/null; }
 wait_for_count() {
-  local line="$1" count="$2" i
-  for i in $(seq 1 600); do
-    [ "$(grep -cxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null)" -ge "$count" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for: $line"
-    sleep 0.1
-  done
-  e2e_fail "the game never printed $count times: $line"
+  local line="$1" count="$2"
+  e2e_wait_until "$E2E_PATIENCE" printed "$line" "$count" || e2e_fail "the game never printed $count times: $line"
+  [ "$(grep -cxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null)" -ge "$count" ] ||
+    e2e_fail "the game ended while waiting for: $line"
 }
+wait_for() { wait_for_count "$1" 1; }
 
 # Points at a spot of the 800 x 600 game screen and clicks it; the pause lets the game see
 # the pointer move (nodes pick the selected one once a frame) before the press.
@@ -55,12 +43,9 @@ click_at() {
 # been up for a moment, however slowly the game runs.
 click_until() {
   local x="$1" y="$2" line="$3" try i
-  for try in 1 2 3 4 5; do
+  for try in $(seq 1 20); do
     click_at "$x" "$y"
-    for i in $(seq 1 30); do
-      grep -qxF -- "$line" "$SCRATCH/.stdout" 2>/dev/null && return 0
-      sleep 0.1
-    done
+    e2e_wait_until 3 grep -qxF -- "$line" "$SCRATCH/.stdout" && return 0
   done
   e2e_fail "clicks never brought: $line"
 }

@@ -10,7 +10,7 @@ local last = -1
 function main() end
 function step()
   local fps = get("fps")
-  if fps ~= last then log("fps " .. fps); last = fps end
+  if fps ~= last then log("fps " .. fps); print("fps " .. fps); last = fps end
 end
 function redraw() end'
 
@@ -29,11 +29,14 @@ assert_report
 rm -f "$SCRATCH/log.txt"
 e2e_start_game no_datafile windowed
 e2e_wait_window
-sleep 1.2  # let "fps" show a frame count first
+# "fps" shows a frame count first (more frames in a second than seconds of a hold), however
+# slowly a busy machine lets the game run.
+e2e_wait_until "$E2E_PATIENCE" grep -qE '^fps ([4-9]|[1-9][0-9]+)$' "$SCRATCH/.stdout" ||
+  e2e_fail "the game never showed its frame count"
 e2e_hold_key Escape 4.5  # well past three seconds, even when the machine is busy
 e2e_wait_game 10
 assert_status_zero
-assert_log_matches '^fps [1-9][0-9]+$'  # frames of a second
+assert_log_matches '^fps ([4-9]|[1-9][0-9]+)$'  # frames of a second
 assert_log_matches '^fps [0-2]$'        # seconds left of the hold
 assert_no_log_match "Fatal error"
 assert_report

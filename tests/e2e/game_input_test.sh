@@ -34,14 +34,14 @@ play() {  # words...; clicks at window (100, 50) then right-clicks to end
   rm -f "$SCRATCH/log.txt" "$SCRATCH/.stdout"
   e2e_start_game "$@"
   e2e_wait_window
-  for i in $(seq 1 100); do grep -qx ready "$SCRATCH/.stdout" 2>/dev/null && break; sleep 0.1; done
+  e2e_wait_until "$E2E_PATIENCE" grep -qx ready "$SCRATCH/.stdout" || e2e_fail "the script never got ready"
   eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
   xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null
   xdotool key a
-  for i in $(seq 1 50); do grep -qx "key a" "$SCRATCH/.stdout" 2>/dev/null && break; sleep 0.1; done
+  e2e_wait_until "$E2E_PATIENCE" grep -qx "key a" "$SCRATCH/.stdout" || e2e_fail "the key never reached the script"
   xdotool mousemove $((X + 100)) $((Y + 50)); sleep 0.3
   xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
-  for i in $(seq 1 50); do grep -q "^click left" "$SCRATCH/.stdout" 2>/dev/null && break; sleep 0.1; done
+  e2e_wait_until "$E2E_PATIENCE" grep -q "^click left" "$SCRATCH/.stdout" || e2e_fail "the click never reached the script"
   xdotool mousedown 3; sleep 0.1; xdotool mouseup 3
   e2e_wait_game 30
   assert_status_zero

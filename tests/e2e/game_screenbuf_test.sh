@@ -19,10 +19,7 @@ function redraw()
 end'
 e2e_start_game no_datafile
 e2e_wait_window
-for i in $(seq 1 200); do
-  grep -qx "drawn" "$SCRATCH/.stdout" 2>/dev/null && break
-  sleep 0.1
-done
+e2e_wait_until "$E2E_PATIENCE" grep -qx "drawn" "$SCRATCH/.stdout" || e2e_fail "the game never drew"
 import -window root "$SCRATCH/shot.png" || e2e_fail "cannot take a screenshot"
 pixel() { convert "$SCRATCH/shot.png" -format "%[fx:int(255*p{$1,$2}.r)]" info:; }
 [ "$(pixel 80 360)" -lt 20 ] || e2e_fail "left bar is not black: $(pixel 80 360)"

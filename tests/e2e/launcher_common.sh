@@ -22,6 +22,7 @@ fi
 # in libraries that are unloaded before the report, so they cannot be told apart by name;
 # the launcher's own code is leak-checked by its unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 WIN_W=635
 WIN_H=400
 
@@ -53,8 +54,10 @@ start_x() {
   Xvfb -displayfd 4 -screen 0 1024x768x24 -br -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number
-  read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+  read -r -t "$E2E_PATIENCE" number <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$number"
+  x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
+  e2e_wait_until "$E2E_PATIENCE" x_answers || fail "Xvfb on $DISPLAY does not answer"
 }
 
 # Copies the launcher and the recorder (as ./game) into the scratch folder and writes
@@ -76,12 +79,11 @@ start_launcher() {
   (cd "$SCRATCH" && exec "${LAUNCHER_RUN[@]}") &
   LAUNCHER_PID=$!
   WID=""
-  for _ in $(seq 1 200); do
+  launcher_window() {
     WID="$(xdotool search --onlyvisible --name '^launcher$' 2>/dev/null | head -1 || true)"
-    [ -n "$WID" ] && break
-    sleep 0.1
-  done
-  [ -n "$WID" ] || fail "the launcher's window did not appear"
+    [ -n "$WID" ]
+  }
+  e2e_wait_until "$E2E_PATIENCE" launcher_window || fail "the launcher's window did not appear"
   sleep 1  # the first frames
   window_position
 }
@@ -108,26 +110,19 @@ click_at() {
   sleep 0.15
 }
 
-# Waits up to 20 s for the launcher to end and fails unless it ended with status 0.
+# Waits for the launcher to end and fails unless it ended with status 0.
 expect_launcher_exit() {
-  for _ in $(seq 1 200); do
-    kill -0 "$LAUNCHER_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$LAUNCHER_PID" 2>/dev/null && fail "the launcher did not end"
+  launcher_ended() { ! kill -0 "$LAUNCHER_PID" 2>/dev/null; }
+  e2e_wait_until "$E2E_PATIENCE" launcher_ended || fail "the launcher did not end"
   local status=0
   wait "$LAUNCHER_PID" || status=$?
   LAUNCHER_PID=""
   [ "$status" = 0 ] || fail "the launcher ended with status $status"
 }
 
-# Waits up to 10 s for the recorder's file.
+# Waits for the recorder's file.
 wait_for_recording() {
-  for _ in $(seq 1 100); do
-    [ -f "$SCRATCH/recorded_args.txt" ] && return 0
-    sleep 0.1
-  done
-  fail "the game was not started"
+  e2e_wait_until "$E2E_PATIENCE" test -f "$SCRATCH/recorded_args.txt" || fail "the game was not started"
 }
 
 # Colour of one screen pixel as "r,g,b".

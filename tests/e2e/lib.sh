@@ -44,6 +44,8 @@ e2e_fail() {
   exit 1
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 e2e_cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill "$GAME_PID" 2>/dev/null
@@ -68,23 +70,15 @@ e2e_start_xvfb() {
   : >"$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$SCRATCH/.xvfb.log" &
   XVFB_PID=$!
-  local i
-  # The display number is complete once its line has ended: "1" alone may be the start
-  # of "12", and display 1 could be somebody else's server.
-  for i in $(seq 1 100); do
-    if [ "$(wc -l <"$fifo")" -ge 1 ]; then
-      export DISPLAY=":$(head -n1 "$fifo")"
-      break
-    fi
-    sleep 0.1
-  done
-  [ "$(wc -l <"$fifo")" -ge 1 ] || e2e_fail "Xvfb did not start"
-  for i in $(seq 1 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && return 0  # the server answers
-    sleep 0.1
-  done
-  e2e_fail "Xvfb on $DISPLAY does not answer"
+  e2e_wait_until "$E2E_PATIENCE" e2e_display_written "$fifo" || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fifo")"
+  e2e_wait_until "$E2E_PATIENCE" e2e_display_answers || e2e_fail "Xvfb on $DISPLAY does not answer"
 }
+
+# The display number is complete once its line has ended: "1" alone may be the start of
+# "12", and display 1 could be somebody else's server.
+e2e_display_written() { [ "$(wc -l <"$1")" -ge 1 ]; }
+e2e_display_answers() { xdotool getmouselocation >/dev/null 2>&1; }
 
 e2e_stop_xvfb() {
   if [ -n "$XVFB_PID" ]; then
@@ -127,18 +121,16 @@ e2e_start_game() {
   done
 }
 
+# Waits for the game to end; `seconds` (default 30) is what it should need when the machine
+# is idle, and the limit allows four times that, at least E2E_PATIENCE.
 e2e_wait_game() {
-  local seconds="${1:-30}" i
-  for i in $(seq 1 $((seconds * 10))); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"
-      GAME_STATUS=$?
-      GAME_PID=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  e2e_fail "the game did not end within $seconds seconds"
+  local seconds="${1:-30}"
+  local limit=$((seconds * 4 > E2E_PATIENCE ? seconds * 4 : E2E_PATIENCE))
+  e2e_game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+  e2e_wait_until "$limit" e2e_game_ended || e2e_fail "the game did not end within $limit seconds"
+  wait "$GAME_PID"
+  GAME_STATUS=$?
+  GAME_PID=""
 }
 
 e2e_run_game() {
@@ -149,17 +141,13 @@ e2e_run_game() {
 }
 
 e2e_wait_window() {
-  local i
-  for i in $(seq 1 200); do
+  e2e_window_or_end() {
     GAME_WINDOW="$(xdotool search --name '^game$' 2>/dev/null | head -n1)"
-    if [ -n "$GAME_WINDOW" ]; then
-      sleep 0.5  # let the first timer tick load the main script
-      return 0
-    fi
-    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended before its window appeared"
-    sleep 0.1
-  done
-  e2e_fail "no game window appeared"
+    [ -n "$GAME_WINDOW" ] || ! kill -0 "$GAME_PID" 2>/dev/null
+  }
+  e2e_wait_until "$E2E_PATIENCE" e2e_window_or_end || e2e_fail "no game window appeared"
+  [ -n "$GAME_WINDOW" ] || e2e_fail "the game ended before its window appeared"
+  sleep 0.5  # let the first timer tick load the main script
 }
 
 # Asks the window to close as a window manager would (WM_DELETE_WINDOW); there is no

@@ -104,15 +104,53 @@ TEST_F(AudioTest, ClearStopsPlayingInstancesBeforeTheSample) {
   EXPECT_STREQ(sound->get_file_type(), "");
 }
 
-TEST_F(AudioTest, BytesThatDoNotDecodePlayNothing) {
-  O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
-  sound->set_file_type(".ogg");
-  sound->set_file(al_copy("definitely not vorbis"), 21);
-  game->init_object(sound);
-  EXPECT_EQ(sound->get_sample(), nullptr);
-  sound->play(1.0f, 0.0f, 1.0f);
-  EXPECT_EQ(sound->instance_count(), 0u);
-  EXPECT_FALSE(sound->is_playing());
+TEST_F(AudioTest, BytesThatDoNotDecodePlayNothingAndAreReportedOnce) {
+  const std::string wav = wav_bytes(0.2);
+  struct Case {
+    const char* type;
+    std::string bytes;
+  } cases[] = {
+      {".ogg", "definitely not vorbis"},
+      {".ogg", "OggS" + std::string(60, '\0')},
+      {".WAV", wav.substr(0, 30)},
+      {".WAV", "RIFF" + std::string(40, '\xff')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 8));
+    LogReader since;
+    O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
+    sound->set_file_type(c.type);
+    sound->set_file(al_copy(c.bytes), static_cast<int64_t>(c.bytes.size()));
+    sound->set_source("data/sfx/bad");
+    sound->set("name", "bad");
+    game->init_object(sound);
+    for (int i = 0; i < 50; ++i) sound->play(1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(sound->get_sample(), nullptr);
+    EXPECT_TRUE(sound->has_failed());
+    EXPECT_EQ(sound->instance_count(), 0u);
+    EXPECT_FALSE(sound->is_playing());
+    EXPECT_EQ(since.new_lines(),
+              std::vector<std::string>{"### BUG ### Sound data/sfx/bad (bad) cannot be decoded."});
+  }
+}
+
+// Each stop used to search the mixer's whole list while the mixer thread held its lock.
+TEST_F(AudioTest, StopAllAfterManyPlaysStopsEveryInstance) {
+  O_AUDIO* first = make_sound(5.0);
+  O_AUDIO* second = make_sound(5.0);
+  for (int i = 0; i < 12500; ++i) {
+    first->play(1.0f, 0.0f, 1.0f);
+    second->play(1.0f, 0.0f, 1.0f);
+  }
+  stop_all_sounds({first, second});
+  for (O_AUDIO* sound : {first, second}) {
+    EXPECT_FALSE(sound->is_playing());
+    sound->tidy();
+    EXPECT_EQ(sound->instance_count(), 0u);
+  }
+  ASSERT_NE(game->get_mixer(), nullptr);  // a fresh one, on the voice
+  first->play(1.0f, 0.0f, 1.0f);
+  EXPECT_TRUE(first->is_playing());
 }
 
 // Without audio set-up ("no_sound") there is no mixer to attach to.

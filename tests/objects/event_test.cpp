@@ -126,4 +126,35 @@ TEST_F(EventTest, RegisteringForMissingObjectsStillMakesTheEvent) {
   EXPECT_TRUE(event->get_listeners().empty());
 }
 
+// Listeners are looked up afresh on every call, however the lookup is sped up: a
+// listener redefined by another listener, by a reloaded script, or a table replaced by
+// something that is no table, takes effect at the very next call.
+TEST_F(EventTest, RedefinedListenersAreTheOnesCalledNext) {
+  OBJECT* obj = make_instance("a");
+  OBJECT* other = make_instance("b");
+  std::string id = std::to_string(obj->get_id());
+  game->register_event(obj->get_id(), "tick", "f");
+  game->register_event(other->get_id(), "tick", "redefine");
+  lua_State* L = main_lua();
+  luaL_dostring(L, "b.redefine = function(id) a.f = function(i) note('new' .. i) end end");
+  game->trigger("tick", nullptr);
+  game->trigger("tick", nullptr);
+  EXPECT_EQ(calls(), "a.f" + id + ";new" + id + ";");
+
+  reset_calls();
+  add_script_file("data/script/a2.lua", "a.f = function(i) note('reloaded' .. i) end");
+  scribe->load("Main", "data/script/a2.lua");
+  game->trigger("tick", nullptr);
+  EXPECT_EQ(calls(), "reloaded" + id + ";");
+  EXPECT_EQ(error_code, 0);
+
+  luaL_dostring(L, "a = 5");
+  game->trigger("tick", nullptr);
+  EXPECT_EQ(error_code, 1);
+  bool failure = false;
+  for (const std::string& line : log->new_lines())
+    failure |= line.rfind("### BUG ### error running function `a.f' (Main): ", 0) == 0;
+  EXPECT_TRUE(failure);
+}
+
 }  // namespace

@@ -127,6 +127,31 @@ TEST_F(FunObjectsTest, FindValidDestroyAndLog) {
   EXPECT_TRUE(log->has_line("100%d done"));
 }
 
+TEST_F(FunObjectsTest, DestroyFromDestroyListenersRaisesOnceAndGoesOn) {
+  // Each listener destroys `other[id]`: itself, or its partner in a pair.
+  run("proto.gone = function(id) heard = heard + 1 instance_destroy(other[id]) end return ''");
+  struct Case {
+    const char* name;
+    bool pair;
+    int destroys_heard;
+  } cases[] = {{"self", false, 1}, {"each other", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OBJECT* a = make_instance("proto");
+    OBJECT* b = c.pair ? make_instance("proto") : a;
+    std::string ia = std::to_string(a->get_id()), ib = std::to_string(b->get_id());
+    for (OBJECT* o : {a, b}) game->register_event(o->get_id(), "DESTROY", "gone");
+    run("heard = 0 other = { [" + ia + "] = " + ib + ", [" + ib + "] = " + ia +
+        " } instance_destroy(" + ia + ") return ''");
+    EXPECT_EQ(global_number("heard"), c.destroys_heard);
+    EXPECT_EQ(error_code, 0);
+    EXPECT_TRUE(a->is_broken() && b->is_broken());
+    std::string line = "Object type 0, id " + ia + " already broken!";
+    EXPECT_EQ(log->count_line(line), 1);
+    game->tidy();
+  }
+}
+
 TEST_F(FunObjectsTest, ReloadAfterSyntaxErrorCopiesTheCode) {
   OBJECT* proto = game->create_object(T_PROTOTYPE);
   proto->set("name", "Broken");

@@ -97,6 +97,32 @@ TEST_F(FunSpritesTest, CountsAndSizesOfFrames) {
   EXPECT_EQ(error_code, 0);
 }
 
+TEST_F(FunSpritesTest, FrameCountsThatCannotBeMeantAreRefused) {
+  struct Case {
+    const char* count;
+    const char* logged;
+  } cases[] = {
+      {"1e308", "2147483647"},
+      {"math.huge", "2147483647"},
+      {"2^31", "2147483647"},
+      {"65537", "65537"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(std::string("return register_sprite('big', 'g', 'sheet', 0, 0, 1, 1, ") +
+                  c.count + ")"),
+              "0")
+        << c.count;
+    EXPECT_TRUE(log->has_line(std::string("register_sprite: big asks for ") + c.logged +
+                              " frames; at most 65536 are registered at once!"))
+        << c.count;
+    EXPECT_EQ(sprite("big"), nullptr);
+  }
+  EXPECT_EQ(run("register_sprite('big', 'g', 'sheet', 0, 0, 1, 1, 65536) "
+                "return sprite_count('big', 'g')"),
+            "65536");
+  EXPECT_EQ(error_code, 0);
+}
+
 TEST_F(FunSpritesTest, MissingFramesAreReportedWithCodeTwo) {
   run("register_sprite('hero', 'walk', 'sheet', 0, 0, 32, 48, 2)");
   EXPECT_EQ(run("return pcall(sprite_width, 'hero', 'walk', 2)"), "false,2");

@@ -21,8 +21,10 @@ TEST_F(ScribeTest, LoadsMainAndRegistersEveryFunctionAsGlobal) {
   EXPECT_STREQ(fun_table[0].name, "call");
 }
 
-TEST_F(ScribeTest, TopLevelRuntimeErrorStillLoads) {
+TEST_F(ScribeTest, TopLevelRuntimeErrorIsLoggedButStillLoads) {
   load_main("before = 1\nerror('boom')\nafter = 2");
+  EXPECT_TRUE(log->has_line("### BUG ### LUA_STATE: Run-time error loading data/script/Main.lua!"));
+  EXPECT_TRUE(log->has_line("### BUG ### Error message: data/script/Main.lua:2: boom"));
   EXPECT_TRUE(log->has_line("data/script/Main.lua loaded."));
   EXPECT_EQ(error_code, 0);
   EXPECT_TRUE(scribe->state_exists("Main"));

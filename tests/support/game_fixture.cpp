@@ -8,7 +8,7 @@
 
 #include "core/error_code.h"
 #include "objects/file.h"
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 #include "scripting/scribe.h"
 #include "values/varset.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/object.h"
-#include "scripting/lua_counts.h"
+#include "objects/scripts.h"
 #include "values/varset.h"
 
 InstanceCounts::InstanceCounts()
