@@ -58,7 +58,7 @@ cp "$SCRATCH/at40.png" "$SCRATCH/first40.png"
 
 # --- The same run again: the same log (apart from the profile's times), the same picture.
 run_headless input=play.input frames=150
-timeless() { grep -vE '^ *Timer .* took |^Game ran at the cost|^Lua memory record' "$1"; }
+timeless() { grep -vE '^ *Timer .* took |^Game ran at the cost|^Lua memory record|^  Function .* calls, ' "$1"; }
 diff <(timeless "$SCRATCH/first.log") <(timeless "$SCRATCH/log.txt") >&2 || e2e_fail "two runs logged differently"
 cmp -s "$SCRATCH/first40.png" "$SCRATCH/at40.png" || e2e_fail "two runs drew frame 40 differently"
 

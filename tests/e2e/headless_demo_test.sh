@@ -16,10 +16,11 @@ pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# The log without the measurements that differ from run to run: the profile's times, and
-# Lua's memory, which depends on its string hashing, seeded anew by every interpreter.
+# The log without the measurements that differ from run to run: the profile's times and
+# per-function costs, and Lua's memory, which depends on its string hashing, seeded anew
+# by every interpreter.
 timeless_log() {
-  grep -vE '^ *Timer .* took |^Game ran at the cost|^Lua memory record' "$1"
+  grep -vE '^ *Timer .* took |^Game ran at the cost|^Lua memory record|^  Function .* calls, ' "$1"
 }
 
 play() {  # folder words...
