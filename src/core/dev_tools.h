@@ -24,6 +24,7 @@ class DEV_TOOLS {
   // After the game's picture is drawn, before it is shown: the screenshot asked for, then
   // the overlay over the display.
   void after_draw(THE_GAME* game, double frame_seconds);
+  bool wants_picture() const { return screenshot_wanted; }  // a screenshot of this frame
 
  private:
   bool develop = false;

@@ -4,10 +4,14 @@
 #include <physfs.h>
 
 #include <cstdio>
+#include <string>
 
 #include "core/error_code.h"
 #include "core/game.h"
 #include "objects/scripts.h"
+
+// Exit status of a start refused for a bad option value or input file.
+static constexpr int REFUSED_START = 2;
 
 // PhysFS 3 keeps its 1.x calls, marked deprecated; the engine mounts with them.
 #pragma GCC diagnostic push
@@ -27,6 +31,25 @@ static bool mount_data(const char* argv0, bool use_folder) {
   return true;
 }
 #pragma GCC diagnostic pop
+
+// Reads the run options and opens the input tape; a bad value or input file ends the run
+// before it starts, said in the log and on standard error.
+static bool prepare_run(THE_GAME* game, OBJECT* global, int argc, char** argv) {
+  RUN_OPTIONS options;
+  std::string error;
+  if (!read_run_options(argc, argv, &options, &error) ||
+      !game->get_input_tape().open(options, &error)) {
+    log_bug("Unable to start: %s", error.c_str());
+    std::fprintf(stderr, "game: %s (nothing was run; see log.txt)\n", error.c_str());
+    return false;
+  }
+  if (options.headless) {
+    global->set("headless", true);
+    global->set("no_sound", true);  // no audio device either
+  }
+  game->set_run_options(options);
+  return true;
+}
 
 // One line on standard error for a start that failed, so a window that only flashes (or
 // never opens) still tells why; the details are in the log.
@@ -54,6 +77,11 @@ int game_main(int argc, char** argv) {
     return 1;
   }
   game->read_options(argc, argv);
+  if (!prepare_run(game, global, argc, argv)) {
+    game->delete_all_objects();
+    delete game;
+    return REFUSED_START;
+  }
   bool use_folder = global->get_bool("no_datafile");
   mount_data(argc > 0 ? argv[0] : nullptr, use_folder);
   SCRIPTS::open("data/script/");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/id_index.h"
+#include "core/input_tape.h"
 #include "core/log.h"
 #include "core/name_index.h"
 #include "core/profile_clock.h"
@@ -160,6 +161,11 @@ class THE_GAME {
   int get_timer_depth(int index) const { return cdepth[index]; }
   bool is_timer_running(int index) const { return clocks[index] != 0; }
 
+  // --- how this run is paced and fed (run_options.cpp, input_tape.cpp)
+  void set_run_options(const RUN_OPTIONS& options) { run_options = options; }
+  const RUN_OPTIONS& get_run_options() const { return run_options; }
+  INPUT_TAPE& get_input_tape() { return input_tape; }
+
   // --- loaders (loaders.cpp)
   O_IMAGE* load_gfx(const char* fn, const char* name);
   O_AUDIO* load_sfx(const char* fn, const char* name);
@@ -228,6 +234,9 @@ class THE_GAME {
 
   // A checked save waiting for the end of the frame.
   std::function<void()> deferred_load;
+
+  RUN_OPTIONS run_options;
+  INPUT_TAPE input_tape;
 };
 
 // The entry point: start-up, run and shutdown. Returns the process's exit status: 0, or

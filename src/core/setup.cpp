@@ -68,13 +68,15 @@ static int new_bitmap_flags(THE_GAME* game) {
 }
 
 // Asks for the installed Allegro: the 5.2 library keeps every 5.0 call the engine uses.
-static bool start_allegro(THE_GAME* game) {
+// A headless run installs no keyboard and no mouse.
+static bool start_allegro(THE_GAME* game, bool input_devices) {
   if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
     return setup_failed(game, "Failed to initialize allegro!");
   }
   // Starting Allegro resets the thread's file access to plain files: switch it back to
   // the data mounted at start-up, or the archive would be bypassed by a "data" folder.
   if (PHYSFS_isInit()) al_set_physfs_file_interface();
+  if (!input_devices) return true;
   if (!al_install_keyboard()) return setup_failed(game, "Failed to initialize the keyboard!");
   if (!al_install_mouse()) return setup_failed(game, "Failed to initialize the mouse!");
   return true;
@@ -141,6 +143,18 @@ static bool create_display(THE_GAME* game, ALLEGRO_DISPLAY** display, ALLEGRO_BI
   return true;
 }
 
+// A headless run draws into a picture in memory the size of the game's screen.
+static bool create_picture(THE_GAME* game, ALLEGRO_BITMAP** picture) {
+  int w = game->get_screen_width();
+  int h = game->get_screen_height();
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | new_bitmap_flags(game));
+  *picture = al_create_bitmap(w, h);
+  al_set_new_bitmap_flags(new_bitmap_flags(game));
+  if (!*picture) return setup_failed(game, "Failed to create the headless picture!");
+  game->log("Headless: drawing into a %d x %d picture in memory", w, h);
+  return true;
+}
+
 // The fixed font is read plain by Allegro itself; the text font comes through load_font.
 static bool load_fonts(THE_GAME* game, ALLEGRO_FONT** fixed, ALLEGRO_FONT** text) {
   *fixed = al_load_bitmap_font(FIXED_FONT);
@@ -170,11 +184,15 @@ bool THE_GAME::init() {
   voice = nullptr;
   mixer = nullptr;
   screenbuf = nullptr;
+  bool headless = run_options.headless;
   bool ok =
-      start_allegro(this) && (global_flag(this, "no_sound") || start_audio(this, &voice, &mixer)) &&
-      start_addons(this) && create_frame_timer(this, &atimer) &&
-      create_display(this, &display, &screenbuf) && load_fonts(this, &font_fixed, &font_zuvo) &&
-      create_event_queue(this, &event_queue, atimer);
+      start_allegro(this, !headless) &&
+      (global_flag(this, "no_sound") || start_audio(this, &voice, &mixer)) && start_addons(this) &&
+      (headless
+           ? create_picture(this, &screenbuf)
+           : create_frame_timer(this, &atimer) && create_display(this, &display, &screenbuf)) &&
+      load_fonts(this, &font_fixed, &font_zuvo) &&
+      (headless || create_event_queue(this, &event_queue, atimer));
   font = font_fixed;
   if (!ok) broken = true;
   return ok;

@@ -81,13 +81,24 @@ std::string save_screenshot(ALLEGRO_BITMAP* picture, int width, int height,
     return "";
   }
   std::string path = free_name(folder);
-  ALLEGRO_BITMAP* copy = path.empty() ? nullptr : opaque_copy(picture, width, height);
+  if (path.empty()) {
+    log_bug("Screenshot: cannot write %s", folder.c_str());
+    return "";
+  }
+  return save_screenshot_as(picture, width, height, path) ? path : "";
+}
+
+bool save_screenshot_as(ALLEGRO_BITMAP* picture, int width, int height, const std::string& path) {
+  if (!picture) return false;
+  width = std::min(width, al_get_bitmap_width(picture));
+  height = std::min(height, al_get_bitmap_height(picture));
+  ALLEGRO_BITMAP* copy = opaque_copy(picture, width, height);
   bool saved = copy && save_plain_file(path, copy);
   if (copy) al_destroy_bitmap(copy);
   if (!saved) {
-    log_bug("Screenshot: cannot write %s", path.empty() ? folder.c_str() : path.c_str());
-    return "";
+    log_bug("Screenshot: cannot write %s", path.c_str());
+    return false;
   }
   log_line("Screenshot saved: %s (%d x %d)", path.c_str(), width, height);
-  return path;
+  return true;
 }

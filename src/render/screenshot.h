@@ -11,3 +11,8 @@ struct ALLEGRO_BITMAP;
 // missing. Returns the file's path, or "" when nothing could be written.
 std::string save_screenshot(ALLEGRO_BITMAP* picture, int width, int height,
                             const std::string& folder);
+
+// Writes the top-left `width` x `height` pixels of `picture`, made opaque, as the PNG
+// file `path` (replayed input files name their screenshots). Logs the file written, or a
+// flagged line; false when nothing could be written.
+bool save_screenshot_as(ALLEGRO_BITMAP* picture, int width, int height, const std::string& path);

@@ -4,7 +4,8 @@
 # the beacon on the gallery to the closing screen, back to the title and out through its
 # Quit line. Once in an 800 x 600 window, once with low_res and no_sound in a 400 x 300
 # window in Estonian, where every pointer position halves. The demo prints its milestones as they
-# happen (the log is written out only at the end), so the test waits for them.
+# happen (the log is written out only at the end), so the test waits for them. Each play is
+# recorded and replayed headless, which must reach the same milestones.
 # KEEP_SHOTS=<folder> keeps the screenshots.
 source "${E2E_DIR}/lib.sh"
 
@@ -72,7 +73,7 @@ assert_differ() {
 }
 
 play_through() {
-  e2e_start_game "$@"
+  e2e_start_game "$@" record=played.input
   e2e_wait_window
   eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
   WIN_X=$X
@@ -131,11 +132,29 @@ play_through() {
   assert_differ garden gallery
   assert_differ gallery ending
   assert_differ ending title_again
+  replay_headless "$@"
   if [ -n "${KEEP_SHOTS:-}" ]; then
     local IFS=_
     local run_name="$*"
     mkdir -p "$KEEP_SHOTS/$run_name" && cp "$SCRATCH"/*.png "$SCRATCH/log.txt" "$KEEP_SHOTS/$run_name/"
   fi
+}
+
+# The session just played, recorded with record=, replayed headless: the demo's
+# milestones come in the same order. The hero's id is left out: a headless run loads no
+# sounds (as with no_sound), so a play with sound has made more objects before him.
+replay_headless() {
+  local words=() word
+  for word in "$@"; do [ "$word" = windowed ] || words+=("$word"); done
+  cp "$SCRATCH/log.txt" "$SCRATCH/played.log"
+  (cd "$SCRATCH" && DISPLAY= exec ./game headless input=played.input "${words[@]}") >/dev/null 2>&1 ||
+    e2e_fail "the headless replay of the play ended with status $?"
+  local played replayed
+  played="$(grep '^demo: ' "$SCRATCH/played.log" | grep -v '^demo: the hero is')"
+  replayed="$(grep '^demo: ' "$SCRATCH/log.txt" | grep -v '^demo: the hero is')"
+  diff <(echo "$played") <(echo "$replayed") >&2 ||
+    e2e_fail "the headless replay of the play differs from the play"
+  assert_report
 }
 
 run() {

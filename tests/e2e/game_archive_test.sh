@@ -2,8 +2,8 @@
 # The game runs from the packed archive alone, and the archive, not a "data" folder that
 # happens to sit in the working folder, is what it reads; "no_datafile" reads the folder.
 source "${E2E_DIR}/lib.sh"
+unset DISPLAY  # headless runs: scripts and log only, no display
 e2e_setup
-e2e_start_xvfb
 PACK="${BUILD_DIR}/tools/pack_data"
 [ -x "$PACK" ] || e2e_fail "pack_data is missing at $PACK"
 
@@ -29,7 +29,7 @@ cp "$SCRATCH/data/fixed_font.tga" "$SCRATCH/data/Ombrin.otf" "$SCRATCH/incomplet
   e2e_fail "pack_data's warning: $(cat "$SCRATCH/pack.err")"
 mv "$SCRATCH/data" "$SCRATCH/packed_data"
 
-e2e_run_game 30 windowed
+e2e_run_game 30 headless
 assert_status_zero
 assert_log_line "data/script/Main.lua loaded."
 assert_log_line "from the archive, extra is true"
@@ -42,12 +42,12 @@ e2e_main_lua 'function main() log("from the folder") game_exit() end
 function step() end
 function redraw() end'
 rm -f "$SCRATCH/log.txt"
-e2e_run_game 30 windowed
+e2e_run_game 30 headless
 assert_log_line "from the archive, extra is true"
 assert_no_log_line "from the folder"
 
 rm -f "$SCRATCH/log.txt"
-e2e_run_game 30 windowed no_datafile
+e2e_run_game 30 headless no_datafile
 assert_log_line "from the folder"
 assert_no_log_match "BUG"
 echo "PASS"

@@ -6,7 +6,7 @@ source "${E2E_DIR}/lib.sh"
 e2e_setup
 e2e_start_xvfb
 
-for case in "no_datafile windowed|folder" "windowed|archive" "no_datafile|folder"; do
+for case in "no_datafile windowed|folder" "windowed|archive" "no_datafile|folder" "headless|archive"; do
   words="${case%|*}"
   rm -f "$SCRATCH/log.txt"
   # shellcheck disable=SC2086

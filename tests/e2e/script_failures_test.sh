@@ -4,8 +4,8 @@
 # coroutine, a syntax error in Main.lua (main never runs), and a reload meeting a syntax
 # error (its code is copied to the global "error_code").
 source "${E2E_DIR}/lib.sh"
+unset DISPLAY  # headless runs: scripts and log only, no display
 e2e_setup
-e2e_start_xvfb
 e2e_data_folder
 printf 'bad = {}\nfunction bad.metadata(id) error("metadata failed") end\n' >"$SCRATCH/data/script/bad.lua"
 printf 'broken = {}\nfunction broken.metadata(id) end\n' >"$SCRATCH/data/script/broken.lua"
@@ -13,7 +13,7 @@ printf 'broken = {}\nfunction broken.metadata(id) end\n' >"$SCRATCH/data/script/
 run_case() {  # name, Main.lua text, expected log regex
   rm -f "$SCRATCH/log.txt"
   e2e_main_lua "function redraw() end function step() end $2"
-  e2e_run_game 30 windowed no_datafile
+  e2e_run_game 30 headless no_datafile
   assert_status_follows_log
   assert_log_matches "$3"
   assert_report

@@ -4,8 +4,8 @@
 # with metadata and CREATE, coroutines resumed once per frame, call from a coroutine,
 # game over purging every coroutine before "start", and game_exit ending with the report.
 source "${E2E_DIR}/lib.sh"
+unset DISPLAY  # headless runs: scripts and log only, no display
 e2e_setup
-e2e_start_xvfb
 e2e_data_folder
 
 cat >"$SCRATCH/data/script/thing.lua" <<'LUA'
@@ -51,7 +51,7 @@ function start() log("start ran") coroutine.yield() log("start again") game_exit
 function step() frames = frames + 1 end
 function redraw() draws = draws + 1 end'
 
-e2e_run_game 30 windowed no_datafile
+e2e_run_game 30 headless no_datafile
 assert_status_zero
 assert_log_line "Registred a new object prototype: Thing (thing.lua), ns=thing"
 assert_log_line "data/script/thing.lua loaded."
