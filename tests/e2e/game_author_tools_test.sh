@@ -37,14 +37,16 @@ function step()
 end
 function redraw() draw_image_scaled("dot", 0, 0, 1) end'
 
+# A whole log line, waited for up to four times `seconds` (at least E2E_PATIENCE): the
+# machine may be busy, and a line that comes ends the wait at once.
 wait_log() {  # fixed text of a whole line, seconds
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
+  local limit=$(($2 * 4 > E2E_PATIENCE ? $2 * 4 : E2E_PATIENCE))
+  log_has_line() {
     grep -qxF -- "$1" "$SCRATCH/log.txt" 2>/dev/null && return 0
     kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for: $1"
-    sleep 0.1
-  done
-  e2e_fail "no log line within $2 seconds: $1"
+    return 1
+  }
+  e2e_wait_until "$limit" log_has_line "$1" || e2e_fail "no log line within $limit seconds: $1"
 }
 
 press() {
@@ -85,7 +87,8 @@ wait_log "Live reload: script data/script/hero.lua" 10
 wait_log "hero says two/2" 10  # new code, old globals
 
 printf 'function hero.says( return "three" end\n' >"$SCRATCH/data/script/hero.lua"
-for i in $(seq 1 100); do grep -q "Live reload of data/script/hero.lua failed" "$SCRATCH/log.txt" && break; sleep 0.1; done
+reload_failed() { grep -q "Live reload of data/script/hero.lua failed" "$SCRATCH/log.txt"; }
+e2e_wait_until "$E2E_PATIENCE" reload_failed
 assert_log_matches "^### BUG ### Live reload of data/script/hero.lua failed, the old code stays: data/script/hero.lua:1: "
 hero_lua four
 wait_log "hero says four/3" 10  # the failed reload changed nothing
@@ -105,10 +108,8 @@ eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
 [ "$(window_green)" -gt 200 ] || e2e_fail "the picture is not in the window"
 press F10
 wait_log "key F10" 5
-for i in $(seq 1 50); do
-  [ "$(window_green)" -lt 128 ] && break
-  sleep 0.2
-done
+overlay_shown() { [ "$(window_green)" -lt 128 ]; }
+e2e_wait_until "$E2E_PATIENCE" overlay_shown
 [ "$(window_green)" -lt 128 ] || e2e_fail "no overlay panel over the picture"
 press F11
 wait_log "Screenshot saved: screenshots/shot-0003.png (800 x 600)" 10

@@ -11,12 +11,11 @@ text_pixels() {
 }
 
 wait_for_reason() {
-  for _ in $(seq 1 100); do
+  reason_shown() {
     kill -0 "$LAUNCHER_PID" 2>/dev/null || fail "the launcher ended although $1 did not start"
-    [ "$(text_pixels)" -gt 20 ] && return 0
-    sleep 0.2
-  done
-  fail "no reason shown on the page for $1"
+    [ "$(text_pixels)" -gt 20 ]
+  }
+  e2e_wait_until "$E2E_PATIENCE" reason_shown "$1" || fail "no reason shown on the page for $1"
 }
 
 for program in ./missing ./plain.txt; do
