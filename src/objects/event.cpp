@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/utils.h"
@@ -97,9 +98,37 @@ bool compare_draw_event_listeners(const EV_NEST* a, const EV_NEST* b) {
   return a->target < b->target;
 }
 
+namespace {
+
+// A listener with what the draw order compares, read once per sort instead of twice per
+// comparison: thousands of "DRAW" listeners are sorted every frame.
+struct DRAW_KEY {
+  double depth;
+  bool live;
+  int target;
+  EV_NEST* nest;
+};
+
+// The same decisions as compare_draw_event_listeners, so the order is the same.
+bool draw_key_before(const DRAW_KEY& a, const DRAW_KEY& b) {
+  if (a.live && b.live) return a.depth > b.depth;
+  return a.target < b.target;
+}
+
+}  // namespace
+
 void O_EVENT::sort(const char* name) {
   if (str_cmp(name, "DRAW")) return;
-  std::sort(listeners.begin(), listeners.end(), compare_draw_event_listeners);
+  THE_GAME* game = THE_GAME::inst();
+  static std::vector<DRAW_KEY> keys;  // kept between frames: no allocation per sort
+  keys.clear();
+  for (EV_NEST* nest : listeners) {
+    OBJECT* target = game->find_object(nest->target);
+    keys.push_back(
+        {target ? target->get_double("depth") : 0.0, target != nullptr, nest->target, nest});
+  }
+  std::sort(keys.begin(), keys.end(), draw_key_before);
+  for (size_t i = 0; i < keys.size(); ++i) listeners[i] = keys[i].nest;
 }
 
 void O_EVENT::tidy() {
