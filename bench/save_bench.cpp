@@ -14,6 +14,7 @@
 #include "objects/file.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
+#include "script_files.h"
 
 namespace {
 
@@ -46,16 +47,6 @@ const char* const SCRIPT = R"(
   end
   function save() assert(save_game("bench")) end
   function load() assert(load_game("bench")) end)";
-
-void add_file(THE_GAME* game, const char* path, const char* text) {
-  OBJECT* obj = game->create_object(T_FILE);
-  size_t n = std::strlen(text) + 1;
-  auto* bytes = static_cast<unsigned char*>(al_malloc(n));
-  std::memcpy(bytes, text, n);
-  obj->to_file()->set_contents(bytes, static_cast<int64_t>(n), ".lua");
-  obj->set("filepath", path);
-  game->init_object(obj);
-}
 
 void add_prototype(THE_GAME* game, const char* name, const char* ns) {
   OBJECT* proto = game->create_object(T_PROTOTYPE);

@@ -12,6 +12,7 @@
 #include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
+#include "script_files.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ const char* const SCRIPT = R"(
   bench = { metadata = function(id) end, on_ping = function(id) end }
   function get_loop(id, n) for i = 1, n do local v = get(id, "x") end end
   function set_loop(id, n) for i = 1, n do set(id, "x", i) end end)";
-
-void add_file(THE_GAME* game, const char* path, const char* text) {
-  OBJECT* obj = game->create_object(T_FILE);
-  size_t n = std::strlen(text) + 1;
-  auto* bytes = static_cast<unsigned char*>(al_malloc(n));
-  std::memcpy(bytes, text, n);
-  obj->to_file()->set_contents(bytes, static_cast<int64_t>(n), ".lua");
-  obj->set("filepath", path);
-  game->init_object(obj);
-}
 
 // Names an object of a game carries besides "object_index" and "x"; the benchmarks of get
 // and set give their objects some of these first, so "x" is found after them.
