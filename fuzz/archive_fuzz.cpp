@@ -24,16 +24,20 @@ void check_complement(const uint8_t* data, size_t size) {
   if (std::memcmp(bytes, data, size) != 0) std::abort();
 }
 
-// Reads every file below `dir` (at most `budget` of them) as the game reads script files.
-void read_tree(THE_GAME* game, const std::string& dir, int* budget) {
+// Reads every file below `dir` (at most `budget` of them, 16 folders deep) as the game
+// reads script files. An entry named "data//x" lists an empty folder name that is "data"
+// again: it is skipped, or the walk would never end.
+void read_tree(THE_GAME* game, const std::string& dir, int* budget, int depth = 0) {
+  if (depth > 16) return;
   char** names = PHYSFS_enumerateFiles(dir.c_str());
   if (!names) return;
   for (char** name = names; *name && *budget > 0; ++name, --*budget) {
+    if (!**name || std::strcmp(*name, ".") == 0 || std::strcmp(*name, "..") == 0) continue;
     std::string path = dir + "/" + *name;
     PHYSFS_Stat st;
     if (!PHYSFS_stat(path.c_str(), &st)) continue;
     if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-      read_tree(game, path, budget);
+      read_tree(game, path, budget, depth + 1);
     } else {
       game->load_file(path.c_str() + 5, "entry");  // without "data/"
     }

@@ -4,6 +4,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "core/font_check.h"
 #include "core/game.h"
 #include "fuzz_game.h"
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string archive = zip_in_memory({{entry, bytes}});
   if (mount_archive(archive)) {
     if (fixed) {
-      if (ALLEGRO_FONT* font = al_load_bitmap_font(entry.c_str())) {
+      if (ALLEGRO_FONT* font = load_grid_font(entry.c_str())) {
         use_font(font);
         al_destroy_font(font);
       }

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "core/error_code.h"
+#include "core/font_check.h"
 #include "core/game.h"
 #include "core/utils.h"
+#include "core/wav_check.h"
 #include "objects/audio.h"
 #include "objects/file.h"
 #include "objects/image.h"
@@ -106,8 +108,12 @@ std::string font_file_name(const char* fn) {
   return base + ext;
 }
 
-ALLEGRO_SAMPLE* decode_wav(unsigned char* bytes, int64_t size) {
+ALLEGRO_SAMPLE* decode_wav(unsigned char* bytes, int64_t size, const std::string& path) {
   if (!bytes) return nullptr;
+  if (const char* fault = check_wav(bytes, size)) {
+    log_bug("Sound %s: %s", path.c_str(), fault);
+    return nullptr;
+  }
   ALLEGRO_FILE* memfile = al_open_memfile(bytes, size, "rb");
   if (!memfile) return nullptr;
   ALLEGRO_SAMPLE* sample = al_load_sample_f(memfile, ".wav");
@@ -170,7 +176,7 @@ O_AUDIO* THE_GAME::load_sfx(const char* fn, const char* name) {
     return nullptr;
   }
   if (std::strcmp(audio->get_file_type(), ".wav") == 0) {
-    audio->set_sample(decode_wav(data.bytes, data.size));
+    audio->set_sample(decode_wav(data.bytes, data.size, path));
     if (data.bytes) al_free(data.bytes);
   } else {
     audio->set_file(data.bytes, data.size);
@@ -214,9 +220,17 @@ ALLEGRO_FONT* THE_GAME::load_font(const char* fn, int size, int flags) {
     log_bug("Cannot open file '%s'", path.c_str());  // not fatal: set-up reports the font
     return nullptr;
   }
-  ALLEGRO_FILE* memfile = data.bytes ? al_open_memfile(data.bytes, data.size, "rb") : nullptr;
+  int cell = largest_glyph_cell(data.bytes, static_cast<size_t>(data.size), size, flags);
+  if (cell > MAX_GLYPH_CELL) {
+    log_bug("Font %s has a glyph of %d pixels; at most %d can be drawn", path.c_str(), cell,
+            MAX_GLYPH_CELL);
+    data.size = 0;  // refused below like any font that cannot be read
+  }
+  ALLEGRO_FILE* memfile =
+      data.bytes && data.size ? al_open_memfile(data.bytes, data.size, "rb") : nullptr;
   ALLEGRO_FONT* loaded_font = nullptr;
   if (memfile) {
+    GLYPH_PAGE_SIZE pages(cell);  // room for the largest glyph on every page
     // The font owns the memory file from here on (FreeType closes it even on failure).
     loaded_font = al_load_ttf_font_f(memfile, font_file_name(fn).c_str(), size, flags);
   }
@@ -263,7 +277,7 @@ bool THE_GAME::reread(OBJECT* obj) {
   } else if (image) {
     image->set_png(data.bytes, data.size);
   } else if (std::strcmp(audio->get_file_type(), ".wav") == 0) {
-    audio->set_sample(decode_wav(data.bytes, data.size));
+    audio->set_sample(decode_wav(data.bytes, data.size, path));
     al_free(data.bytes);
     if (!audio->has_sample()) log("Unable to load %s!", path.c_str());
   } else {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/font_check.h"
 #include "core/game.h"
 #include "objects/scripts.h"
 
@@ -157,7 +158,7 @@ static bool create_picture(THE_GAME* game, ALLEGRO_BITMAP** picture) {
 
 // The fixed font is read plain by Allegro itself; the text font comes through load_font.
 static bool load_fonts(THE_GAME* game, ALLEGRO_FONT** fixed, ALLEGRO_FONT** text) {
-  *fixed = al_load_bitmap_font(FIXED_FONT);
+  *fixed = load_grid_font(FIXED_FONT);
   if (!*fixed) {
     return setup_failed(game, (std::string("Failed to load font '") + FIXED_FONT + "'").c_str());
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/error_code.h"
+#include "core/font_check.h"
 #include "core/resource_fixture.h"
 #include "objects/audio.h"
 #include "objects/file.h"
@@ -260,5 +261,142 @@ TEST_F(LoadersTest, RereadTakesTheNewBytesAndKeepsTheOldOnesOnFailure) {
   EXPECT_FALSE(game->reread(script));
   EXPECT_EQ(file_bytes(script), std::string("x = 22", 7));
   EXPECT_FALSE(game->reread(global));  // read from no file
+  EXPECT_EQ(error_code, 0);
+}
+
+// A bitmap font in FreeType's BDF text form: "." one pixel, "_" `wide` pixels across.
+static std::string bdf_font(int wide) {
+  std::string row((static_cast<size_t>(wide) + 7) / 8 * 2, 'F');
+  std::string box = std::to_string(wide) + " 16 0 -2";
+  return "STARTFONT 2.1\nFONT -test-wide-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+         "SIZE 16 75 75\nFONTBOUNDINGBOX " +
+         box +
+         "\n"
+         "STARTPROPERTIES 2\nFONT_ASCENT 14\nFONT_DESCENT 2\nENDPROPERTIES\nCHARS 2\n"
+         "STARTCHAR period\nENCODING 46\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 1 1 0 0\nBITMAP\n80\n"
+         "ENDCHAR\nSTARTCHAR underscore\nENCODING 95\nSWIDTH 500 0\nDWIDTH " +
+         std::to_string(wide) + " 0\nBBX " + std::to_string(wide) + " 1 0 0\nBITMAP\n" + row +
+         "\nENDCHAR\nENDFONT\n";
+}
+
+// The font add-on sizes its glyph pages from the first glyph drawn and used to end the
+// process when a later glyph was wider than the page; a glyph too big for any page is
+// refused with the font.
+TEST_F(LoadersTest, FontsWithWideGlyphsDrawOrAreRefused) {
+  struct CASE {
+    int wide;
+    bool loads;
+  } cases[] = {{200, true}, {1000, true}, {2040, true}, {3000, false}};
+  for (const CASE& c : cases) {
+    std::string fn = "wide" + std::to_string(c.wide) + ".bdf";
+    write_file("data/" + fn, bdf_font(c.wide));
+  }
+  mount_folder();
+  ALLEGRO_STATE state;
+  al_store_state(&state, ALLEGRO_STATE_NEW_BITMAP_PARAMETERS | ALLEGRO_STATE_TARGET_BITMAP);
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  ALLEGRO_BITMAP* canvas = al_create_bitmap(64, 16);
+  al_set_target_bitmap(canvas);
+  for (const CASE& c : cases) {
+    std::string fn = "wide" + std::to_string(c.wide) + ".bdf";
+    ALLEGRO_FONT* font = game->load_font(fn.c_str(), 16, 0);
+    EXPECT_EQ(font != nullptr, c.loads) << fn;
+    if (!font) {
+      EXPECT_TRUE(log->has_line("### BUG ### Font data/" + fn +
+                                " has a glyph of 3004 pixels; "
+                                "at most 2048 can be drawn"));
+      continue;
+    }
+    EXPECT_EQ(al_get_text_width(font, "."), 8);  // the first glyph makes the first page
+    EXPECT_EQ(al_get_text_width(font, "._"), 8 + c.wide) << fn;
+    al_draw_text(font, al_map_rgb(255, 255, 255), 0, 0, 0, "_._");
+    game->unload_font(font);
+  }
+  al_restore_state(&state);
+  al_destroy_bitmap(canvas);
+  EXPECT_EQ(error_code, 0);
+}
+
+// The fixed font's TGA picture: a header the image add-on would trust to its own ruin is
+// refused with the reason; the real grid loads.
+TEST_F(LoadersTest, FixedFontPictureHeaderIsCheckedBeforeAllegroReadsIt) {
+  auto tga = [](int kind, int width, int height, int depth) {
+    std::string h(18, '\0');
+    h[2] = static_cast<char>(kind);
+    h[12] = static_cast<char>(width & 255), h[13] = static_cast<char>(width >> 8);
+    h[14] = static_cast<char>(height & 255), h[15] = static_cast<char>(height >> 8);
+    h[16] = static_cast<char>(depth);
+    return h + std::string(64, '\0');
+  };
+  struct CASE {
+    const char* name;
+    std::string bytes;
+    const char* fault;
+  } cases[] = {
+      {"short", std::string(10, '\0'), "shorter than its header"},
+      {"no_height", tga(2, 60241, 0, 32), "no pixels"},
+      {"huge", tga(2, 8000, 8000, 32), "too big for a font"},
+      {"odd_type", tga(7, 8, 8, 32), "not a picture type TGA knows"},
+      {"odd_depth", tga(2, 8, 8, 7), "unknown pixel depth"},
+      {"no_map", tga(1, 8, 8, 8), "broken colour map"},
+  };
+  write_fonts();
+  for (const CASE& c : cases) write_file(std::string("data/") + c.name + ".tga", c.bytes);
+  mount_folder();
+  for (const CASE& c : cases) {
+    std::string path = std::string("data/") + c.name + ".tga";
+    EXPECT_EQ(load_grid_font(path.c_str()), nullptr) << c.name;
+    EXPECT_TRUE(log->has_line("### BUG ### Font picture " + path + ": " + c.fault)) << c.name;
+  }
+  ALLEGRO_FONT* fixed = load_grid_font("data/fixed_font.tga");
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_GT(al_get_text_width(fixed, "Abc"), 0);
+  al_destroy_font(fixed);
+}
+
+// WAV chunks are walked before Allegro's reader follows their lengths: a length that
+// would walk backwards (a load that never ends) or past the end is refused with the
+// reason, a data chunk longer than the file is cut to what is there.
+TEST_F(LoadersTest, WavChunksAreCheckedBeforeAllegroReadsThem) {
+  std::string good = wav_bytes(0.1);  // RIFF, WAVE, "fmt " of 16 bytes, "data"
+  auto patched = [&](size_t at, const std::string& bytes) {
+    std::string copy = good;
+    return copy.replace(at, bytes.size(), bytes);
+  };
+  auto with_chunk = [&](const std::string& id, const std::string& length) {
+    return good.substr(0, 12) + id + length + good.substr(12);
+  };
+  struct CASE {
+    const char* name;
+    std::string bytes;
+    const char* fault;  // none: decodes
+  } cases[] = {
+      {"good", good, nullptr},
+      {"cut", good.substr(0, good.size() / 2), nullptr},
+      {"no_format", good.substr(0, 12) + good.substr(36), nullptr},
+      {"backwards", with_chunk("LIST", std::string("\xf8\xff\xff\xff", 4)),
+       "a chunk longer than the file"},
+      {"past_end", with_chunk("LIST", std::string("\x00\x00\x01\x00", 4)),
+       "a chunk longer than the file"},
+      {"float", patched(20, std::string("\x03\x00", 2)), "not PCM"},
+      {"six_channels", patched(22, std::string("\x06\x00", 2)), "neither mono nor stereo"},
+      {"no_rate", patched(24, std::string(4, '\0')), "no usable sample rate"},
+      {"32_bits", patched(34, std::string("\x20\x00", 2)), "neither 8 nor 16 bits a sample"},
+      {"short_format", patched(16, std::string("\x0c\x00\x00\x00", 4)), "a format chunk too short"},
+      {"no_data", good.substr(0, 36), "no data chunk"},
+      {"not_wave", patched(8, "AVI "), "not a RIFF WAVE file"},
+  };
+  for (const CASE& c : cases) write_file(std::string("data/") + c.name + ".wav", c.bytes);
+  mount_folder();
+  for (const CASE& c : cases) {
+    O_AUDIO* sound = game->load_sfx((std::string(c.name) + ".wav").c_str(), c.name);
+    ASSERT_NE(sound, nullptr) << c.name;  // the object stays, with or without contents
+    EXPECT_EQ(sound->has_sample(), c.fault == nullptr) << c.name;
+    if (c.fault) {
+      EXPECT_TRUE(
+          log->has_line(std::string("### BUG ### Sound data/") + c.name + ".wav: " + c.fault))
+          << c.name;
+    }
+  }
   EXPECT_EQ(error_code, 0);
 }
