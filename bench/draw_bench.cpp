@@ -21,6 +21,7 @@
 #include "core/game.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
+#include "render/quad_batch.h"
 #include "render/renderer.h"
 #include "scripting/drawing.h"
 #include "scripting/lua_state.h"
@@ -151,16 +152,19 @@ void show_frame() {
   al_clear_to_color(al_map_rgb(0, 0, 0));
 }
 
+// Argument 1: through the renderer's quad batch; 0: through Allegro's deferred drawing.
 void BM_DrawSpriteFromLua(benchmark::State& state) {
   if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
+  render::quads::set_enabled(state.range(0) != 0);
   for (auto _ : state) {
     world.call("sprites", SPRITES_PER_FRAME);
     show_frame();
   }
+  render::quads::set_enabled(true);
   report_per_call(state, SPRITES_PER_FRAME);
 }
-BENCHMARK(BM_DrawSpriteFromLua)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpriteFromLua)->ArgName("batch")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same 2,000 regions drawn straight with Allegro: the drawing's own share.
 void BM_DrawSpriteAllegroOnly(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include "core/main_loop.h"
 #include "objects/image.h"
 #include "objects/object.h"
+#include "render/quad_batch.h"
 #include "values/varset.h"
 
 namespace {
@@ -63,6 +64,50 @@ void hold(BLENDING blending) {
 void unheld(BLENDING blending) {
   render::flush();
   render::set_blending(blending);
+}
+
+bool region_inside(ALLEGRO_BITMAP* bmp, const render::quads::PLACEMENT& at) {
+  return at.sx >= 0 && at.sy >= 0 &&
+         at.sx + at.sw <= static_cast<float>(al_get_bitmap_width(bmp)) &&
+         at.sy + at.sh <= static_cast<float>(al_get_bitmap_height(bmp));
+}
+
+// A region of a bitmap: into the quad batch when the target is OpenGL's, else through
+// Allegro's deferred drawing (the same placement: every Allegro bitmap draw is this one
+// with some values fixed). Allegro clips regions reaching outside the bitmap; those go
+// its way too.
+void draw_region(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const render::quads::PLACEMENT& at,
+                 BLENDING blending) {
+  render::set_blending(blending);
+  if (region_inside(bmp, at) && render::quads::usable(bmp)) {
+    if (held) {
+      held = false;
+      al_hold_bitmap_drawing(false);
+    }
+    hook_images();
+    render::quads::add(bmp, tint, at);
+    return;
+  }
+  render::quads::flush();
+  hold(blending);
+  al_draw_tinted_scaled_rotated_bitmap_region(bmp, at.sx, at.sy, at.sw, at.sh, tint, at.cx, at.cy,
+                                              at.dx, at.dy, at.xscale, at.yscale, at.angle,
+                                              at.flip ? ALLEGRO_FLIP_HORIZONTAL : 0);
+}
+
+float width_of(ALLEGRO_BITMAP* bmp) {
+  return static_cast<float>(al_get_bitmap_width(bmp));
+}
+
+float height_of(ALLEGRO_BITMAP* bmp) {
+  return static_cast<float>(al_get_bitmap_height(bmp));
+}
+
+// The whole bitmap scaled to dw x dh with its top-left corner at (x, y), the way
+// Allegro's scaled draws turn a size into a scale.
+render::quads::PLACEMENT scaled_to(ALLEGRO_BITMAP* bmp, float x, float y, float dw, float dh) {
+  float w = width_of(bmp), h = height_of(bmp);
+  return {0, 0, w, h, 0, 0, x, y, dw / w, dh / h, 0, false};
 }
 
 bool drawable(double v) {
@@ -161,6 +206,7 @@ void set_blending(BLENDING blending) {
 }
 
 void flush() {
+  quads::flush();
   if (!held) return;
   held = false;
   al_hold_bitmap_drawing(false);
@@ -214,18 +260,16 @@ void draw_image(ALLEGRO_BITMAP* bmp, double x, double y, double scale, double al
   if (!drawable(x, y) || !drawable(scale) || !drawable(alpha)) return;
   const PICTURE_SETTINGS& s = settings();
   if (!drawable(s.eye_a)) return;
-  hold(s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
   ALLEGRO_COLOR color = picture_color(s, static_cast<float>(alpha));
   float fscale = static_cast<float>(scale);
-  float w = static_cast<float>(al_get_bitmap_width(bmp));
-  float h = static_cast<float>(al_get_bitmap_height(bmp));
+  float w = width_of(bmp), h = height_of(bmp);
   float tx = px(x, s.low_res), ty = px(y, s.low_res);
-  if (s.no_rotate) {
-    al_draw_tinted_scaled_bitmap(bmp, color, 0, 0, w, h, tx, ty, fscale * w, fscale * h, 0);
-  } else {
-    al_draw_tinted_scaled_rotated_bitmap(bmp, color, 0, 0, tx, ty, fscale, fscale,
-                                         static_cast<float>(s.eye_a), 0);
-  }
+  quads::PLACEMENT at =
+      s.no_rotate
+          ? scaled_to(bmp, tx, ty, fscale * w, fscale * h)
+          : quads::PLACEMENT{
+                0, 0, w, h, 0, 0, tx, ty, fscale, fscale, static_cast<float>(s.eye_a), false};
+  draw_region(bmp, color, at, s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
   set_blending(PICTURE_BLENDING);
 }
 
@@ -233,31 +277,24 @@ void draw_image_alpha(ALLEGRO_BITMAP* bmp, double x, double y, double alpha) {
   if (!drawable(x, y) || !drawable(alpha)) return;
   float a = static_cast<float>(alpha);
   ALLEGRO_COLOR color = al_map_rgba_f(a, a, a, a);
-  hold(PICTURE_BLENDING);
-  if (low_res()) {
-    float w = static_cast<float>(al_get_bitmap_width(bmp));
-    float h = static_cast<float>(al_get_bitmap_height(bmp));
-    al_draw_tinted_scaled_bitmap(bmp, color, 0, 0, w, h, px(x, true), px(y, true), w, h, 0);
-  } else {
-    al_draw_tinted_bitmap(bmp, color, static_cast<float>(x), static_cast<float>(y), 0);
-  }
+  bool half = low_res();
+  draw_region(bmp, color, scaled_to(bmp, px(x, half), px(y, half), width_of(bmp), height_of(bmp)),
+              PICTURE_BLENDING);
 }
 
 void draw_image_scaled(ALLEGRO_BITMAP* bmp, double x, double y, double scale, const double* alpha) {
   if (!drawable(x, y) || !drawable(scale) || (alpha && !drawable(*alpha))) return;
   bool half = low_res();
   float fscale = static_cast<float>(scale);
-  float w = static_cast<float>(al_get_bitmap_width(bmp));
-  float h = static_cast<float>(al_get_bitmap_height(bmp));
-  hold(PICTURE_BLENDING);
+  ALLEGRO_COLOR color = al_map_rgba_f(1, 1, 1, 1);  // Allegro's untinted draws use white
   if (alpha) {
     float a = static_cast<float>(*alpha);
-    ALLEGRO_COLOR color = al_map_rgba_f(a, a, a, a);
-    al_draw_tinted_scaled_bitmap(bmp, color, 0, 0, w, h, px(x, half), px(y, half), fscale * w,
-                                 fscale * h, 0);
-  } else {
-    al_draw_scaled_bitmap(bmp, 0, 0, w, h, px(x, half), px(y, half), fscale * w, fscale * h, 0);
+    color = al_map_rgba_f(a, a, a, a);
   }
+  draw_region(
+      bmp, color,
+      scaled_to(bmp, px(x, half), px(y, half), fscale * width_of(bmp), fscale * height_of(bmp)),
+      PICTURE_BLENDING);
 }
 
 void draw_sprite_frame(ALLEGRO_BITMAP* bmp, const SPRITE_FRAME& frame, const SPRITE_PLACE& at) {
@@ -278,12 +315,21 @@ void draw_sprite_frame(ALLEGRO_BITMAP* bmp, const SPRITE_FRAME& frame, const SPR
     cx = static_cast<float>(f.w * 0.5 - dx);  // the bottom middle: where a character stands
     cy = static_cast<float>(f.h) - dy;
   }
-  hold(s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
   float scale = static_cast<float>(at.scale);
-  al_draw_tinted_scaled_rotated_bitmap_region(
-      bmp, static_cast<float>(f.x), static_cast<float>(f.y), static_cast<float>(f.w),
-      static_cast<float>(f.h), picture_color(s, static_cast<float>(at.alpha)), cx, cy, x, y, scale,
-      scale, static_cast<float>(s.eye_a), f.flip ? ALLEGRO_FLIP_HORIZONTAL : 0);
+  quads::PLACEMENT place{static_cast<float>(f.x),
+                         static_cast<float>(f.y),
+                         static_cast<float>(f.w),
+                         static_cast<float>(f.h),
+                         cx,
+                         cy,
+                         x,
+                         y,
+                         scale,
+                         scale,
+                         static_cast<float>(s.eye_a),
+                         f.flip};
+  draw_region(bmp, picture_color(s, static_cast<float>(at.alpha)), place,
+              s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
   set_blending(PICTURE_BLENDING);
 }
 

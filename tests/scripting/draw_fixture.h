@@ -37,14 +37,12 @@ class DrawTest : public ScriptTest {
   std::pair<int, int> lit_columns(int y0, int y1);
   std::pair<int, int> lit_rows(int x0, int x1);
   void set_tint(double r, double g, double b, double a);
+  std::vector<RGBA> read_all();  // every pixel of the target, row by row
 
   ALLEGRO_BITMAP* target = nullptr;
   ALLEGRO_FONT* fixed_font = nullptr;  // Allegro's built-in 8 x 8 font
   ALLEGRO_FONT* text_font = nullptr;   // a vector font, 24 pixels high
   OBJECT* global = nullptr;
-
- private:
-  std::vector<RGBA> read_all();
 };
 
 std::vector<unsigned char> png_bytes(int w, int h, const std::vector<FILL>& fills);

@@ -1,0 +1,238 @@
+// The quad batch. Vertices are placed and textured exactly as Allegro's own bitmap
+// drawing places them (the same transform steps, the same texture-coordinate sums, the
+// same two triangles a quad), so a picture lands on the same pixels either way; only
+// the way they reach OpenGL differs.
+#include "render/quad_batch.h"
+
+// The system's OpenGL header first, with the prototypes of the calls after 1.1 (Allegro's
+// header would otherwise hide them behind its own extension loader).
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+// clang-format off
+#include <allegro5/allegro_opengl.h>
+// clang-format on
+
+#include <cstdint>
+#include <vector>
+
+namespace render::quads {
+namespace {
+
+struct VERTEX {
+  float x, y, u, v;
+  float r, g, b, a;
+};
+
+constexpr size_t MAX_QUADS = 16384;  // indices stay 16-bit
+
+std::vector<VERTEX> vertices;
+std::vector<GLushort> indices;
+GLuint texture = 0;
+bool enabled = true;
+int blender[6] = {};
+
+const std::vector<GLushort>& quad_indices() {
+  if (indices.empty()) {
+    indices.reserve(MAX_QUADS * 6);
+    for (size_t q = 0; q < MAX_QUADS; ++q) {
+      auto first = static_cast<GLushort>(q * 4);
+      // Allegro's triangles: (bottom left, top left, bottom right), (top left, top
+      // right, bottom right).
+      for (int corner : {0, 1, 2, 1, 3, 2})
+        indices.push_back(static_cast<GLushort>(first + corner));
+    }
+  }
+  return indices;
+}
+
+GLenum gl_factor(int factor) {
+  switch (factor) {
+    case ALLEGRO_ZERO:
+      return GL_ZERO;
+    case ALLEGRO_ONE:
+      return GL_ONE;
+    case ALLEGRO_ALPHA:
+      return GL_SRC_ALPHA;
+    case ALLEGRO_INVERSE_ALPHA:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case ALLEGRO_SRC_COLOR:
+      return GL_SRC_COLOR;
+    case ALLEGRO_DEST_COLOR:
+      return GL_DST_COLOR;
+    case ALLEGRO_INVERSE_SRC_COLOR:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case ALLEGRO_INVERSE_DEST_COLOR:
+      return GL_ONE_MINUS_DST_COLOR;
+    case ALLEGRO_CONST_COLOR:
+      return GL_CONSTANT_COLOR;
+    case ALLEGRO_INVERSE_CONST_COLOR:
+      return GL_ONE_MINUS_CONSTANT_COLOR;
+    default:
+      return GL_ONE;
+  }
+}
+
+GLenum gl_equation(int op) {
+  switch (op) {
+    case ALLEGRO_SRC_MINUS_DEST:
+      return GL_FUNC_SUBTRACT;
+    case ALLEGRO_DEST_MINUS_SRC:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    default:
+      return GL_FUNC_ADD;
+  }
+}
+
+void read_blender(int out[6]) {
+  al_get_separate_blender(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5]);
+}
+
+bool same_blender() {
+  int now[6];
+  read_blender(now);
+  for (int i = 0; i < 6; ++i) {
+    if (now[i] != blender[i]) return false;
+  }
+  return true;
+}
+
+// The blender as Allegro sets it before each of its own draws.
+void apply_blender() {
+  ALLEGRO_COLOR c = al_get_blend_color();
+  glEnable(GL_BLEND);
+  glBlendColor(c.r, c.g, c.b, c.a);
+  glBlendEquationSeparate(gl_equation(blender[0]), gl_equation(blender[3]));
+  glBlendFuncSeparate(gl_factor(blender[1]), gl_factor(blender[2]), gl_factor(blender[4]),
+                      gl_factor(blender[5]));
+}
+
+void draw(size_t first_quad, size_t quads) {
+  const VERTEX* base = vertices.data() + first_quad * 4;
+  glVertexPointer(2, GL_FLOAT, sizeof(VERTEX), &base->x);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(VERTEX), &base->u);
+  glColorPointer(4, GL_FLOAT, sizeof(VERTEX), &base->r);
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(quads * 4 - 1),
+                      static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, quad_indices().data());
+}
+
+// The region's corner (px, py) through the steps Allegro takes for a transformed draw:
+// mirror, move the centre to the origin, scale, turn, move to the destination.
+void place_general(const PLACEMENT& at, const float corners[4][2], VERTEX* out) {
+  ALLEGRO_TRANSFORM t;
+  al_identity_transform(&t);
+  if (at.flip) {
+    al_scale_transform(&t, -1, 1);
+    al_translate_transform(&t, at.sw, 0);
+  }
+  al_translate_transform(&t, -at.cx, -at.cy);
+  al_scale_transform(&t, at.xscale, at.yscale);
+  al_rotate_transform(&t, at.angle);
+  al_translate_transform(&t, at.dx, at.dy);
+  for (int i = 0; i < 4; ++i) {
+    float x = corners[i][0], y = corners[i][1], z = 0;
+    al_transform_coordinates_3d(&t, &x, &y, &z);
+    out[i].x = x;
+    out[i].y = y;
+  }
+}
+
+// The same for the common case, unturned and unmirrored, without the matrix: the same
+// float operations in the same order.
+void place_plain(const PLACEMENT& at, const float corners[4][2], VERTEX* out) {
+  float ox = -at.cx * at.xscale + at.dx;
+  float oy = -at.cy * at.yscale + at.dy;
+  for (int i = 0; i < 4; ++i) {
+    out[i].x = at.xscale * corners[i][0] + ox;
+    out[i].y = at.yscale * corners[i][1] + oy;
+  }
+}
+
+}  // namespace
+
+bool usable(ALLEGRO_BITMAP* bmp) {
+  ALLEGRO_BITMAP* target = al_get_target_bitmap();
+  ALLEGRO_DISPLAY* display = al_get_current_display();
+  if (!enabled || !bmp || !target || !display ||
+      !(al_get_display_flags(display) & ALLEGRO_OPENGL)) {
+    return false;
+  }
+  if ((al_get_bitmap_flags(bmp) | al_get_bitmap_flags(target)) & ALLEGRO_MEMORY_BITMAP) {
+    return false;
+  }
+  if (al_is_sub_bitmap(bmp) || al_is_sub_bitmap(target) || al_is_bitmap_locked(bmp) ||
+      al_is_bitmap_locked(target)) {
+    return false;
+  }
+  return al_get_opengl_texture(bmp) != 0;
+}
+
+void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
+  GLuint tex = al_get_opengl_texture(bmp);
+  if (!vertices.empty() && (tex != texture || !same_blender())) flush();
+  if (vertices.empty()) {
+    texture = tex;
+    read_blender(blender);
+    vertices.reserve(1024);
+  }
+  int true_w = 0, true_h = 0;
+  al_get_opengl_texture_size(bmp, &true_w, &true_h);
+  float w = static_cast<float>(al_get_bitmap_width(bmp));
+  float h = static_cast<float>(al_get_bitmap_height(bmp));
+  float tw = static_cast<float>(true_w), th = static_cast<float>(true_h);
+  float tex_l = 0 + at.sx / tw;
+  float tex_t = h / th - at.sy / th;
+  float tex_r = w / tw - (w - at.sx - at.sw) / tw;
+  float tex_b = 0 + (h - at.sy - at.sh) / th;
+
+  // Bottom left, top left, bottom right, top right.
+  const float corners[4][2] = {{0, at.sh}, {0, 0}, {at.sw, at.sh}, {at.sw, 0}};
+  size_t first = vertices.size();
+  vertices.resize(first + 4);
+  VERTEX* q = &vertices[first];
+  if (at.flip || at.angle != 0) {
+    place_general(at, corners, q);
+  } else {
+    place_plain(at, corners, q);
+  }
+  const float u[4] = {tex_l, tex_l, tex_r, tex_r};
+  const float v[4] = {tex_b, tex_t, tex_b, tex_t};
+  for (int i = 0; i < 4; ++i) {
+    q[i].u = u[i];
+    q[i].v = v[i];
+    q[i].r = tint.r;
+    q[i].g = tint.g;
+    q[i].b = tint.b;
+    q[i].a = tint.a;
+  }
+}
+
+void flush() {
+  if (vertices.empty()) return;
+  apply_blender();
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  size_t quads = vertices.size() / 4;
+  for (size_t first = 0; first < quads; first += MAX_QUADS) {
+    draw(first, quads - first < MAX_QUADS ? quads - first : MAX_QUADS);
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisable(GL_TEXTURE_2D);
+  vertices.clear();
+}
+
+bool pending() {
+  return !vertices.empty();
+}
+
+void set_enabled(bool on) {
+  flush();
+  enabled = on;
+}
+
+}  // namespace render::quads

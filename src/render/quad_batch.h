@@ -1,0 +1,37 @@
+// Pictures drawn as textured quads gathered in one vertex array and sent to OpenGL in
+// one call per texture and blender: four vertices and six indices a quad, where
+// Allegro's own deferred drawing sends six vertices and transforms each of them through
+// its current transform. Only for OpenGL targets with the identity transform (the
+// renderer never sets another); memory bitmaps (headless runs) draw through Allegro.
+#pragma once
+
+#include <allegro5/allegro.h>
+
+namespace render::quads {
+
+// Where a region of a bitmap lands: its centre point (cx, cy) in the region goes to
+// (dx, dy); the region is scaled by `scale` (mirrored left to right with `flip`) and
+// turned by `angle` radians about that point.
+struct PLACEMENT {
+  float sx, sy, sw, sh;
+  float cx, cy, dx, dy;
+  float xscale, yscale, angle;
+  bool flip;
+};
+
+// Whether `bmp` can be drawn into the current target through the batch.
+bool usable(ALLEGRO_BITMAP* bmp);
+
+// Adds the quad; the batch is sent first when it holds another texture or was gathered
+// under another blender. Call only when usable(bmp).
+void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at);
+
+// Sends the gathered quads with the blender they were gathered under.
+void flush();
+
+bool pending();
+
+// Off, every picture goes through Allegro's deferred drawing: for comparing the two.
+void set_enabled(bool on);
+
+}  // namespace render::quads
