@@ -29,6 +29,10 @@ std::vector<VERTEX> vertices;
 std::vector<GLushort> indices;
 GLuint texture = 0;
 bool enabled = true;
+// Every quad of the batch lies on whole pixels, unscaled and unturned: each pixel's
+// centre then falls on a texel's centre, where linear filtering gives the texel itself,
+// so the cheaper nearest-texel sampling draws the very same pixels.
+bool texel_exact = true;
 int blender[6] = {};
 
 const std::vector<GLushort>& quad_indices() {
@@ -106,6 +110,30 @@ void apply_blender() {
                       gl_factor(blender[5]));
 }
 
+bool whole(float v) {
+  return v == static_cast<float>(static_cast<long long>(v));
+}
+
+bool lies_on_texels(const PLACEMENT& at, const VERTEX* q) {
+  return at.angle == 0 && (at.xscale == 1 || at.xscale == -1) && at.yscale == 1 && whole(at.sx) &&
+         whole(at.sy) && whole(at.sw) && whole(at.sh) && whole(q[1].x) && whole(q[1].y) &&
+         whole(q[2].x) && whole(q[2].y);
+}
+
+// Nearest sampling for a texel-exact batch, on the texture bound; answers the filters
+// to put back.
+void sample_nearest(GLint saved[2]) {
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &saved[0]);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &saved[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void restore_sampling(const GLint saved[2]) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, saved[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, saved[1]);
+}
+
 void draw(size_t first_quad, size_t quads) {
   const VERTEX* base = vertices.data() + first_quad * 4;
   glVertexPointer(2, GL_FLOAT, sizeof(VERTEX), &base->x);
@@ -171,6 +199,7 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
   if (!vertices.empty() && (tex != texture || !same_blender())) flush();
   if (vertices.empty()) {
     texture = tex;
+    texel_exact = true;
     read_blender(blender);
     vertices.reserve(1024);
   }
@@ -204,6 +233,7 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
     q[i].b = tint.b;
     q[i].a = tint.a;
   }
+  texel_exact = texel_exact && lies_on_texels(at, q);
 }
 
 void flush() {
@@ -211,6 +241,8 @@ void flush() {
   apply_blender();
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture);
+  GLint filters[2];
+  if (texel_exact) sample_nearest(filters);
   glDisableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -222,6 +254,7 @@ void flush() {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
+  if (texel_exact) restore_sampling(filters);
   glDisable(GL_TEXTURE_2D);
   vertices.clear();
 }
