@@ -12,6 +12,7 @@
 #include <allegro5/allegro_opengl.h>
 // clang-format on
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -111,7 +112,7 @@ void apply_blender() {
 }
 
 bool whole(float v) {
-  return v == static_cast<float>(static_cast<long long>(v));
+  return std::floor(v) == v;  // false for NaN; never converts out of range
 }
 
 bool lies_on_texels(const PLACEMENT& at, const VERTEX* q) {
