@@ -9,22 +9,16 @@
 
 #include "core/error_code.h"
 #include "core/game.h"
+#include "support/game_fixture.h"
 #include "core/utils.h"
 
 namespace {
 
-class NameIndexTest : public ::testing::Test {
+class NameIndexTest : public GameFixture {
  protected:
   void SetUp() override {
-    objects = debug_count_object;
-    game = THE_GAME::inst();
-  }
-  void TearDown() override {
-    game->tidy();
-    game->delete_all_objects();
-    delete game;
-    error_code = 0;
-    EXPECT_EQ(debug_count_object, objects);
+    GameFixture::SetUp();
+    game = GameFixture::game();
   }
   OBJECT* make_live(int type, const char* name, int id = 0) {
     if (id > 0) OBJECT::next_id = id;
@@ -46,7 +40,6 @@ class NameIndexTest : public ::testing::Test {
   }
 
   THE_GAME* game = nullptr;
-  int objects = 0;
 };
 
 TEST_F(NameIndexTest, DuplicatesAnswerTheLowestSlotThenTheNewest) {

@@ -4,23 +4,17 @@
 
 #include "core/error_code.h"
 #include "core/game.h"
+#include "support/game_fixture.h"
 #include "objects/event.h"
 #include "support/log_reader.h"
 
 namespace {
 
-class ObjectTableTest : public ::testing::Test {
+class ObjectTableTest : public GameFixture {
  protected:
   void SetUp() override {
-    objects = debug_count_object;
-    game = THE_GAME::inst();
-  }
-  void TearDown() override {
-    game->tidy();
-    game->delete_all_objects();
-    delete game;
-    error_code = 0;
-    EXPECT_EQ(debug_count_object, objects);
+    GameFixture::SetUp();
+    game = GameFixture::game();
   }
   OBJECT* make_live(int type, const char* name = nullptr) {
     OBJECT* o = game->create_object(type);
@@ -30,7 +24,6 @@ class ObjectTableTest : public ::testing::Test {
   }
 
   THE_GAME* game = nullptr;
-  int objects = 0;
 };
 
 TEST_F(ObjectTableTest, IdsCountUpAcrossTypes) {
