@@ -1,8 +1,8 @@
-// The renderer: blending, tints, low-resolution halving, value checks and deferred
-// bitmap drawing in one place. Deferred drawing is Allegro's: while held, draws that
-// share a texture go to the GPU as one batch, and a draw of another texture sends the
-// batch first. Everything Allegro does not order for us (blender changes, primitives,
-// text, target changes, pixel reads, flips) sends the batch here first.
+// The renderer: blending, tints, low-resolution halving, value checks and held-back
+// bitmap drawing in one place. Pictures go into the quad batch (quad_batch.h) when the
+// target is OpenGL's, else into Allegro's deferred drawing; either sends its draws when
+// the texture or blender changes, and everything else that would see them out of order
+// (primitives, text, target changes, pixel reads, flips) sends them here first.
 #include "render/renderer.h"
 
 #include <allegro5/allegro_primitives.h>

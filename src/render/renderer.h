@@ -1,9 +1,10 @@
 // The renderer: the only code that draws with Allegro. Script functions and the main
 // loop hand it logical 800 x 600 coordinates; it halves them in low-resolution mode,
 // applies the global object's tint, colour and blending flags, and keeps consecutive
-// bitmap draws held back (Allegro's deferred drawing) until something would see them
-// out of order: a shape, text, a blender change, a target change, a pixel read, the
-// final draw of the screen buffer or a flip.
+// bitmap draws held back (in its quad batch, or in Allegro's deferred drawing where the
+// target is not OpenGL's) until something would see them out of order: a shape, text, a
+// blender change, a target change, a pixel read, the final draw of the screen buffer or
+// a flip.
 #pragma once
 
 #include <allegro5/allegro.h>
