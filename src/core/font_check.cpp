@@ -1,7 +1,6 @@
-// Measures a font's glyphs with FreeType the way Allegro's font add-on will draw them.
+// Measures a font's glyphs with FreeType the way Allegro's font add-on will draw them,
+// and checks the fixed font picture's TGA header before the image add-on reads it.
 #include "core/font_check.h"
-
-#include "core/log.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_ttf.h>
@@ -14,8 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
+
+#include "core/little_endian.h"
+#include "core/log.h"
+#include "core/utils.h"
 
 namespace {
 
@@ -134,10 +136,6 @@ constexpr int TGA_HEADER_SIZE = 18;
 constexpr int MAX_GRID_SIDE = 8192;
 constexpr long long MAX_GRID_PIXELS = 4096LL * 4096;
 
-int little_16(const unsigned char* at) {
-  return at[0] | (at[1] << 8);
-}
-
 // What is wrong with a TGA header, or none.
 const char* tga_header_fault(const unsigned char* h) {
   int colour_map = h[1], kind = h[2], map_length = little_16(h + 5), map_depth = h[7];
@@ -162,7 +160,7 @@ const char* tga_header_fault(const unsigned char* h) {
 
 bool is_tga(const char* path) {
   const char* dot = std::strrchr(path, '.');
-  return dot && strcasecmp(dot, ".tga") == 0;
+  return dot && !str_cmp(dot, ".tga");
 }
 
 }  // namespace
@@ -170,11 +168,11 @@ bool is_tga(const char* path) {
 ALLEGRO_FONT* load_grid_font(const char* path) {
   if (!path) return nullptr;
   if (is_tga(path)) {
-    unsigned char header[TGA_HEADER_SIZE];
     ALLEGRO_FILE* file = al_fopen(path, "rb");
-    size_t got = file ? al_fread(file, header, sizeof header) : 0;
-    if (file) al_fclose(file);
     if (!file) return nullptr;  // missing: the caller reports it
+    unsigned char header[TGA_HEADER_SIZE];
+    size_t got = al_fread(file, header, sizeof header);
+    al_fclose(file);
     const char* fault = got < sizeof header ? "shorter than its header" : tga_header_fault(header);
     if (fault) {
       log_bug("Font picture %s: %s", path, fault);

@@ -221,13 +221,13 @@ ALLEGRO_FONT* THE_GAME::load_font(const char* fn, int size, int flags) {
     return nullptr;
   }
   int cell = largest_glyph_cell(data.bytes, static_cast<size_t>(data.size), size, flags);
-  if (cell > MAX_GLYPH_CELL) {
+  bool drawable = cell <= MAX_GLYPH_CELL;  // else refused below like an unreadable font
+  if (!drawable) {
     log_bug("Font %s has a glyph of %d pixels; at most %d can be drawn", path.c_str(), cell,
             MAX_GLYPH_CELL);
-    data.size = 0;  // refused below like any font that cannot be read
   }
   ALLEGRO_FILE* memfile =
-      data.bytes && data.size ? al_open_memfile(data.bytes, data.size, "rb") : nullptr;
+      data.bytes && drawable ? al_open_memfile(data.bytes, data.size, "rb") : nullptr;
   ALLEGRO_FONT* loaded_font = nullptr;
   if (memfile) {
     GLYPH_PAGE_SIZE pages(cell);  // room for the largest glyph on every page

@@ -5,22 +5,11 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace {
 
 constexpr int MAX_FREQUENCY = 1000000;
-
-uint32_t little_32(const unsigned char* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-int little_16(const unsigned char* at) {
-  return at[0] | at[1] << 8;
-}
-
-void put_little_32(unsigned char* at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 // The reader accepts 8- or 16-bit PCM in one or two channels.
 const char* format_fault(const unsigned char* fmt) {

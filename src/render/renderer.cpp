@@ -50,6 +50,13 @@ void hook_images() {
   O_IMAGE::before_bitmap_change = render::flush;
 }
 
+// Sends what Allegro's deferred drawing holds and stops holding.
+void release_held() {
+  if (!held) return;
+  held = false;
+  al_hold_bitmap_drawing(false);
+}
+
 // Bitmap draws from here on are held.
 void hold(BLENDING blending) {
   render::set_blending(blending);
@@ -80,10 +87,7 @@ void draw_region(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const render::quads::P
                  BLENDING blending) {
   render::set_blending(blending);
   if (region_inside(bmp, at) && render::quads::usable(bmp)) {
-    if (held) {
-      held = false;
-      al_hold_bitmap_drawing(false);
-    }
+    release_held();
     hook_images();
     render::quads::add(bmp, tint, at);
     return;
@@ -207,9 +211,7 @@ void set_blending(BLENDING blending) {
 
 void flush() {
   quads::flush();
-  if (!held) return;
-  held = false;
-  al_hold_bitmap_drawing(false);
+  release_held();
 }
 
 ALLEGRO_BITMAP* screen_for_reading() {
