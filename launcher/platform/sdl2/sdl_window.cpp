@@ -122,7 +122,7 @@ void SdlWindow::pointer(int& x, int& y) {
 }
 
 int SdlWindow::button(int which) {
-  return which >= 1 && which <= 3 ? down_[which] : 0;
+  return input_.down(which);
 }
 
 void SdlWindow::pollEvents() {
@@ -132,33 +132,27 @@ void SdlWindow::pollEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (int b = launcherButton(event.button.button)) {
-          pending_[b].push_back(event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0);
+          input_.button(b, event.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
       case SDL_MOUSEWHEEL:
         wheel_ += event.wheel.y;
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) esc_ = true;
+        if (event.key.keysym.sym == SDLK_ESCAPE) input_.escape();
         break;
       case SDL_QUIT:
-        esc_ = true;
+        input_.escape();
         break;
       default:
         break;
     }
   }
-  for (int b = 1; b <= 3; ++b) {
-    if (pending_[b].empty()) continue;
-    down_[b] = pending_[b].front();
-    pending_[b].pop_front();
-  }
+  input_.nextFrame();
 }
 
 bool SdlWindow::escHit() {
-  bool hit = esc_;
-  esc_ = false;
-  return hit;
+  return input_.escHit();
 }
 
 void SdlWindow::moveBy(int dx, int dy) {

@@ -5,12 +5,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sdl2/gl_painter.h"
+#include "platform/input_latch.h"
 #include "platform/window.h"
 
 class SdlWindow : public LauncherWindow {
@@ -41,7 +41,5 @@ class SdlWindow : public LauncherWindow {
   struct _XDisplay* display_ = nullptr;  // the X connection, for reading the pointer
   int x_ = 0, y_ = 0;  // where we put the window; the pointer is read relative to it
   int wheel_ = 0;
-  bool esc_ = false;
-  int down_[4] = {0, 0, 0, 0};  // by the launcher's button numbers 1..3
-  std::deque<int> pending_[4];  // states still to be shown, oldest first
+  InputLatch input_;
 };

@@ -129,7 +129,7 @@ LRESULT CALLBACK Win32Window::windowProc(HWND window, UINT message, WPARAM wPara
 }
 
 void Win32Window::buttonEvent(int which, int down) {
-  pending_[which].push_back(down);
+  input_.button(which, down != 0);
   // While any button is held the pointer's messages stay here, also when a drag leaves
   // the book.
   held_ = down ? held_ | 1 << which : held_ & ~(1 << which);
@@ -160,10 +160,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       wheelRest_ %= WHEEL_DELTA;
       return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) esc_ = true;
+      if (wParam == VK_ESCAPE) input_.escape();
       return 0;
     case WM_CLOSE:
-      esc_ = true;  // ends the menu loop; the window goes with the object
+      input_.escape();  // ends the menu loop; the window goes with the object
       return 0;
     case WM_SETCURSOR:
       SetCursor(nullptr);
@@ -186,7 +186,7 @@ void Win32Window::pointer(int& x, int& y) {
 }
 
 int Win32Window::button(int which) {
-  return which >= 1 && which <= 3 ? down_[which] : 0;
+  return input_.down(which);
 }
 
 int32_t Win32Window::millis() {
@@ -202,17 +202,11 @@ void Win32Window::pollEvents() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  for (int b = 1; b <= 3; ++b) {
-    if (pending_[b].empty()) continue;
-    down_[b] = pending_[b].front();
-    pending_[b].pop_front();
-  }
+  input_.nextFrame();
 }
 
 bool Win32Window::escHit() {
-  bool hit = esc_;
-  esc_ = false;
-  return hit;
+  return input_.escHit();
 }
 
 void Win32Window::moveBy(int dx, int dy) {

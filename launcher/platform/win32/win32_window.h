@@ -6,12 +6,12 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/soft_painter.h"
+#include "platform/input_latch.h"
 #include "platform/window.h"
 
 class Win32Window : public LauncherWindow {
@@ -51,8 +51,6 @@ class Win32Window : public LauncherWindow {
   int x_ = 0, y_ = 0;  // where we put the window; the pointer is read relative to it
   int wheel_ = 0;
   int wheelRest_ = 0;  // wheel movement short of one notch
-  bool esc_ = false;
-  int down_[4] = {0, 0, 0, 0};  // by the launcher's button numbers 1..3
-  int held_ = 0;                // bit per button that the window system has down
-  std::deque<int> pending_[4];  // states still to be shown, oldest first
+  int held_ = 0;       // bit per button that the window system has down
+  InputLatch input_;
 };
