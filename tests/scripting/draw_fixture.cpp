@@ -5,18 +5,34 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "objects/image.h"
 #include "render/renderer.h"
 
 namespace {
 
+bool start_allegro() {
+  if (!al_is_system_installed() && !al_init()) return false;
+  return al_init_image_addon() && al_init_primitives_addon() && al_init_font_addon() &&
+         al_init_ttf_addon();
+}
+
 // One display for the whole test program: bitmaps made while it exists are video bitmaps
-// drawn by OpenGL, as in the game.
+// drawn by OpenGL, as in the game. A shared X server under load now and then refuses a
+// client; Allegro then keeps running without X until started again, so a failed attempt
+// restarts the whole system before the next.
 ALLEGRO_DISPLAY* shared_display() {
   static ALLEGRO_DISPLAY* display = nullptr;
-  if (!display) {
+  const int attempts = 5;
+  for (int attempt = 0; !display && attempt < attempts; ++attempt) {
+    if (attempt > 0) {
+      al_uninstall_system();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    }
+    if (!start_allegro()) continue;
     al_set_new_display_flags(ALLEGRO_WINDOWED);
     display = al_create_display(64, 64);
   }
@@ -51,15 +67,9 @@ std::vector<unsigned char> png_bytes(int w, int h, const std::vector<FILL>& fill
 }
 
 void DrawTest::SetUp() {
-  ScriptTest::SetUp();
-  if (!al_is_system_installed()) {
-    ASSERT_TRUE(al_init());
-  }
-  ASSERT_TRUE(al_init_image_addon());
-  ASSERT_TRUE(al_init_primitives_addon());
-  ASSERT_TRUE(al_init_font_addon());
-  ASSERT_TRUE(al_init_ttf_addon());
+  // The display first: starting it may restart Allegro, which nothing may hold yet.
   ASSERT_TRUE(shared_display()) << "drawing tests need a display: run them under xvfb-run";
+  ScriptTest::SetUp();
   al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
   target = al_create_bitmap(800, 600);
   ASSERT_TRUE(target);
@@ -75,6 +85,7 @@ void DrawTest::SetUp() {
 }
 
 void DrawTest::TearDown() {
+  if (!game) return;  // no display: nothing was set up
   render::flush();
   game->set_fonts(nullptr, nullptr);
   ScriptTest::TearDown();  // images first: their bitmaps belong to the display
