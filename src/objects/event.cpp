@@ -90,14 +90,6 @@ void O_EVENT::trigger(int id, VARSET* vs) {
   }
 }
 
-bool compare_draw_event_listeners(const EV_NEST* a, const EV_NEST* b) {
-  THE_GAME* game = THE_GAME::inst();
-  OBJECT* oa = game->find_object(a->target);
-  OBJECT* ob = game->find_object(b->target);
-  if (oa && ob) return oa->get_double("depth") > ob->get_double("depth");
-  return a->target < b->target;
-}
-
 namespace {
 
 // A listener with what the draw order compares, read once per sort instead of twice per
@@ -109,7 +101,7 @@ struct DRAW_KEY {
   EV_NEST* nest;
 };
 
-// The same decisions as compare_draw_event_listeners, so the order is the same.
+// Draw order: deeper objects (greater "depth") first; where either object is gone, by id.
 bool draw_key_before(const DRAW_KEY& a, const DRAW_KEY& b) {
   if (a.live && b.live) return a.depth > b.depth;
   return a.target < b.target;

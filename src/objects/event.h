@@ -37,6 +37,3 @@ class O_EVENT : public OBJECT {
  private:
   std::vector<EV_NEST*> listeners;  // owned, calling order
 };
-
-// Draw order: true when a's object is deeper than b's (greater "depth").
-bool compare_draw_event_listeners(const EV_NEST* a, const EV_NEST* b);
