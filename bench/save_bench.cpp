@@ -7,14 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/game.h"
-#include "objects/file.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
-#include "script_files.h"
+#include "support/script_file.h"
 
 namespace {
 
@@ -66,7 +64,7 @@ struct SaveWorld {
     if (!dir.empty() && chdir(dir.c_str()) != 0) dir.clear();
     game = THE_GAME::inst();
     game->set_global();
-    add_file(game, "data/script/Main.lua", SCRIPT);
+    add_script_file(game, "data/script/Main.lua", SCRIPT, "Main.lua");
     THE_SCRIBE::inst()->load();
     add_prototype(game, "Thing", "thing");
     add_prototype(game, "Node", "node");

@@ -4,15 +4,13 @@
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 #include "core/game.h"
-#include "objects/file.h"
 #include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
-#include "script_files.h"
+#include "support/script_file.h"
 
 namespace {
 
@@ -34,7 +32,7 @@ struct ScriptWorld {
     if (!al_is_system_installed()) al_init();
     game = THE_GAME::inst();
     game->set_global();
-    add_file(game, "data/script/Main.lua", SCRIPT);
+    add_script_file(game, "data/script/Main.lua", SCRIPT, "Main.lua");
     THE_SCRIBE::inst()->load();
     OBJECT* proto = game->create_object(T_PROTOTYPE);
     proto->set("name", "Bench");

@@ -2,10 +2,8 @@
 
 #include <allegro5/allegro.h>
 
-#include <cstring>
-
 #include "core/error_code.h"
-#include "objects/file.h"
+#include "support/script_file.h"
 #include "values/varset.h"
 
 void ScriptTest::SetUp() {
@@ -30,14 +28,7 @@ void ScriptTest::TearDown() {
 
 OBJECT* ScriptTest::add_script_file(const std::string& path, const std::string& text,
                                     const char* name) {
-  OBJECT* obj = game->create_object(T_FILE);
-  auto* bytes = static_cast<unsigned char*>(al_malloc(text.size() + 1));
-  std::memcpy(bytes, text.c_str(), text.size() + 1);
-  obj->to_file()->set_contents(bytes, static_cast<int64_t>(text.size() + 1), ".lua");
-  obj->set("name", name ? name : path.c_str());
-  obj->set("filepath", path.c_str());
-  game->init_object(obj);
-  return obj;
+  return ::add_script_file(game, path, text, name ? name : path.c_str());
 }
 
 void ScriptTest::load_main(const std::string& text) {

@@ -3,11 +3,10 @@
 #include <allegro5/allegro.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 
 #include "core/error_code.h"
-#include "objects/file.h"
+#include "support/script_file.h"
 #include "objects/scripts.h"
 #include "scripting/scribe.h"
 #include "values/varset.h"
@@ -45,15 +44,7 @@ OBJECT* GameFixture::make_live(int type) {
 }
 
 void GameFixture::load_main_script(const std::string& text, const char* path) {
-  OBJECT* file = game()->create_object(T_FILE);
-  ASSERT_NE(file, nullptr);
-  // The loader hands scripts over zero-terminated.
-  auto* bytes = static_cast<unsigned char*>(al_malloc(text.size() + 1));
-  std::memcpy(bytes, text.c_str(), text.size() + 1);
-  file->to_file()->set_contents(bytes, static_cast<int64_t>(text.size() + 1), ".lua");
-  file->set("name", path);
-  file->set("filepath", path);
-  game()->init_object(file);
+  ASSERT_NE(add_script_file(game(), path, text, path), nullptr);
   THE_SCRIBE::inst()->load("Main", path);
 }
 
