@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "core/little_endian.h"
@@ -158,16 +157,11 @@ const char* tga_header_fault(const unsigned char* h) {
   return nullptr;
 }
 
-bool is_tga(const char* path) {
-  const char* dot = std::strrchr(path, '.');
-  return dot && !str_cmp(dot, ".tga");
-}
-
 }  // namespace
 
 ALLEGRO_FONT* load_grid_font(const char* path) {
   if (!path) return nullptr;
-  if (is_tga(path)) {
+  if (!str_cmp(extension_of(path), ".tga")) {
     ALLEGRO_FILE* file = al_fopen(path, "rb");
     if (!file) return nullptr;  // missing: the caller reports it
     unsigned char header[TGA_HEADER_SIZE];

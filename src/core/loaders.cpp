@@ -82,12 +82,6 @@ READ_RESULT read_whole_file(const std::string& path, bool zero_end, FILE_BYTES* 
   return READ_RESULT::OK;
 }
 
-// The text from the last dot to the end, dot included; "" without a dot.
-const char* extension_of(const char* fn) {
-  const char* dot = fn ? std::strrchr(fn, '.') : nullptr;
-  return dot ? dot : "";
-}
-
 // The font's own file name: the last folder part is dropped unless a dot came before it.
 std::string font_file_name(const char* fn) {
   std::string base;

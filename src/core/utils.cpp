@@ -3,8 +3,14 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "core/log.h"
+
+const char* extension_of(const char* fn) {
+  const char* dot = fn ? std::strrchr(fn, '.') : nullptr;
+  return dot ? dot : "";
+}
 
 bool str_cmp(const char* astr, const char* bstr) {
   if (!astr) {

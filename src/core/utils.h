@@ -12,6 +12,8 @@
 bool str_cmp(const char* astr, const char* bstr);
 // `text` in lower case as str_cmp compares it: two texts str_cmp finds equal fold alike.
 void fold_case(const char* text, std::string* out);
+// A file name's text from its last dot to the end, dot included; "" without a dot.
+const char* extension_of(const char* fn);
 
 // Rounds to the nearest int with halves away from zero (2.5 -> 3, -2.5 -> -3).
 // Values beyond the int range saturate; NaN gives 0.
