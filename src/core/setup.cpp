@@ -15,7 +15,6 @@
 
 #include "core/font_check.h"
 #include "core/game.h"
-#include "core/leak_check.h"
 #include "objects/scripts.h"
 
 static constexpr const char* FIXED_FONT = "data/fixed_font.tga";
@@ -133,7 +132,6 @@ static bool create_display(THE_GAME* game, ALLEGRO_DISPLAY** display, ALLEGRO_BI
   suggest_display_options(game);
   *display = al_create_display(choice.width, choice.height);
   if (!*display) return setup_failed(game, "Failed to create display!");
-  keep_thread_storage_libraries();
   game->log("Created a new display: %d x %d", choice.width, choice.height);
   al_hide_mouse_cursor(*display);
   al_set_new_bitmap_flags(new_bitmap_flags(game));

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <thread>
 
-#include "core/leak_check.h"
 #include "objects/image.h"
 #include "render/renderer.h"
 
@@ -36,7 +35,6 @@ ALLEGRO_DISPLAY* shared_display() {
     if (!start_allegro()) continue;
     al_set_new_display_flags(ALLEGRO_WINDOWED);
     display = al_create_display(64, 64);
-    if (display) keep_thread_storage_libraries();
   }
   return display;
 }
