@@ -16,30 +16,24 @@ namespace {
 
 class NameIndexTest : public GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    game = GameFixture::game();
-  }
+  // Made with the id given, when one is.
   OBJECT* make_live(int type, const char* name, int id = 0) {
     if (id > 0) OBJECT::next_id = id;
-    OBJECT* o = game->create_object(type);
-    if (name) o->set("name", name);
-    game->init_object(o);
-    return o;
+    return GameFixture::make_live(type, name);
   }
-  OBJECT* find(int type, const char* name) { return game->find_object_varval(type, "name", name); }
+  OBJECT* find(int type, const char* name) {
+    return game()->find_object_varval(type, "name", name);
+  }
   // What the walk over the chains finds: the first live object in walk order.
   OBJECT* walk(int type, const char* name) {
     std::vector<OBJECT*> all;
-    game->fetch_object_list(type, &all);
+    game()->fetch_object_list(type, &all);
     for (OBJECT* o : all) {
       if (o->get_varset()->has_var("name") && !o->get_varset()->is_str("name")) continue;
       if (!str_cmp(o->get_str("name"), name)) return o;
     }
     return nullptr;
   }
-
-  THE_GAME* game = nullptr;
 };
 
 TEST_F(NameIndexTest, DuplicatesAnswerTheLowestSlotThenTheNewest) {
@@ -47,10 +41,10 @@ TEST_F(NameIndexTest, DuplicatesAnswerTheLowestSlotThenTheNewest) {
   OBJECT* low = make_live(T_IMAGE, "Door", 3);
   OBJECT* low_newer = make_live(T_IMAGE, "DOOR", 3 + OBJECT_SLOTS);
   EXPECT_EQ(find(T_IMAGE, "door"), low_newer);
-  game->destroy_object(low_newer);
+  game()->destroy_object(low_newer);
   EXPECT_EQ(find(T_IMAGE, "door"), low);
-  game->destroy_object(low);
-  game->tidy();
+  game()->destroy_object(low);
+  game()->tidy();
   EXPECT_EQ(find(T_IMAGE, "dOOr"), high);
   EXPECT_EQ(find(T_SPRITE, "door"), nullptr);  // types are apart
 }
@@ -66,25 +60,25 @@ TEST_F(NameIndexTest, RenamesAreFollowed) {
 
 TEST_F(NameIndexTest, MissingNameMatchesEmptyAndNumberNameMatchesNothing) {
   OBJECT* unnamed = make_live(T_NODE, nullptr);
-  OBJECT* numbered = game->create_object(T_NODE);
+  OBJECT* numbered = game()->create_object(T_NODE);
   numbered->set("name", 7);
-  game->init_object(numbered);
+  game()->init_object(numbered);
   EXPECT_EQ(find(T_NODE, ""), unnamed);
   EXPECT_EQ(find(T_NODE, "7"), nullptr);
 }
 
 TEST_F(NameIndexTest, ANameSetWhilePendingCountsOnlyOnceLive) {
-  OBJECT* o = game->create_object(T_AUDIO);
+  OBJECT* o = game()->create_object(T_AUDIO);
   o->set("name", "bell");
   EXPECT_EQ(find(T_AUDIO, "bell"), nullptr);  // pending objects are not in the chains
-  game->init_object(o);
+  game()->init_object(o);
   EXPECT_EQ(find(T_AUDIO, "bell"), o);
 }
 
 TEST_F(NameIndexTest, ARecycledObjectIsFoundOnlyUnderItsNewName) {
   OBJECT* first = make_live(T_FILE, "old", 40);
-  game->destroy_object(first);
-  game->tidy();
+  game()->destroy_object(first);
+  game()->tidy();
   OBJECT* again = make_live(T_FILE, "new", 40);
   EXPECT_EQ(again, first);  // the same object from the free list, in the same slot
   EXPECT_EQ(find(T_FILE, "old"), nullptr);
@@ -108,10 +102,10 @@ TEST_F(NameIndexTest, AgreesWithTheWalkThroughRandomChanges) {
       live[random() % live.size()]->set("name", name);
     } else if (what < 9) {
       size_t i = random() % live.size();
-      game->destroy_object(live[i]);
+      game()->destroy_object(live[i]);
       live.erase(live.begin() + static_cast<long>(i));
     } else {
-      game->tidy();
+      game()->tidy();
     }
     for (const char* n : names) {
       ASSERT_EQ(find(T_SPRITE, n), walk(T_SPRITE, n)) << "step " << step << " name " << n;
@@ -123,10 +117,10 @@ TEST_F(NameIndexTest, ManyNewEventNamesRegisterInLinearTime) {
   // Each registration looks its name up first; through the index 20,000 take moments.
   for (int i = 0; i < 20000; ++i) {
     std::string name = "EVENT_" + std::to_string(i);
-    ASSERT_TRUE(game->register_event(1, name.c_str(), "f"));
+    ASSERT_TRUE(game()->register_event(1, name.c_str(), "f"));
   }
   EXPECT_TRUE(find(T_EVENT, "event_19999"));
-  EXPECT_EQ(game->register_event(2, "event_5", "g"), find(T_EVENT, "EVENT_5")->to_event());
+  EXPECT_EQ(game()->register_event(2, "event_5", "g"), find(T_EVENT, "EVENT_5")->to_event());
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ void GameFixture::SetUp() {
   counts = InstanceCounts();
   error_code = 0;
   // The profiler's timers read Allegro's clock; the system stays up for the whole run.
-  if (!al_is_system_installed()) ASSERT_TRUE(al_init());
+  if (!al_is_system_installed()) {
+    ASSERT_TRUE(al_init());
+  }
   THE_GAME::inst();  // opens a fresh "log.txt"
 }
 
@@ -37,9 +39,11 @@ OBJECT* GameFixture::global() {
   return game()->get_global_obj();
 }
 
-OBJECT* GameFixture::make_live(int type) {
+OBJECT* GameFixture::make_live(int type, const char* name) {
   OBJECT* obj = game()->create_object(type);
-  if (obj) game()->init_object(obj);
+  if (!obj) return nullptr;
+  if (name) obj->set("name", name);
+  game()->init_object(obj);
   return obj;
 }
 

@@ -19,8 +19,9 @@ class GameFixture : public ::testing::Test {
   THE_GAME* game() const { return THE_GAME::inst(); }
   // The global object, made on first use.
   OBJECT* global();
-  // A live object of the type (create_object + init_object); none on failure.
-  OBJECT* make_live(int type);
+  // A live object of the type (create_object + init_object), named first when `name` is
+  // given; none on failure.
+  OBJECT* make_live(int type, const char* name = nullptr);
   // Loads script text into the state "Main" from a file object at `path`.
   void load_main_script(const std::string& text, const char* path = "data/script/Main.lua");
   // Every line written to "log.txt" so far, without line ends.
