@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/utils.h"
+#include "base/utils.h"
 
 static void BM_complement(benchmark::State& state) {
   std::vector<unsigned char> buffer(static_cast<size_t>(state.range(0)), 0x41);

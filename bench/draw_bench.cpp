@@ -18,13 +18,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/game.h"
+#include "app/game.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
 #include "scripting/drawing.h"
 #include "scripting/lua_state.h"
+#include "scripting/script_context.h"
 
 namespace {
 
@@ -78,34 +79,34 @@ unsigned char* sheet_png(int64_t* size) {
 struct DRAW_WORLD {
   THE_GAME* game;
   lua_State* L;
+  SCRIPT_CONTEXT context;  // what the engine functions of L work on
   ALLEGRO_FONT* fixed;
   ALLEGRO_FONT* vector_font;
 
   DRAW_WORLD() {
     bench_display();
     game = THE_GAME::inst();
-    game->set_global();
-    OBJECT* global = game->get_global_obj();
+    game->open_scripts("");
+    game->world().set_global();
+    OBJECT* global = game->world().get_global_obj();
     for (const char* tint : {"tint_r", "tint_g", "tint_b", "tint_a"}) global->set(tint, 1.0);
-    for (int i = 0; i < 200; ++i) game->init_object(game->create_object(T_OBJECT));
-    OBJECT* image = game->create_object(T_IMAGE);
+    for (int i = 0; i < 200; ++i) game->objects().init_object(game->objects().create_object(T_OBJECT));
+    OBJECT* image = game->objects().create_object(T_IMAGE);
     int64_t size = 0;
     unsigned char* png = sheet_png(&size);
     image->to_image()->set_png(png, size);
     image->set("name", "sheet");
-    game->init_object(image);
+    game->objects().init_object(image);
     for (int row = 0; row < 8; ++row) {
-      game->register_sprite("hero", "walk", "sheet", 0, row * 64, 32, 64, 16, false, 1.0);
+      game->world().register_sprite("hero", "walk", "sheet", 0, row * 64, 32, 64, 16, false, 1.0);
     }
     fixed = al_create_builtin_font();
     vector_font = al_load_ttf_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", -24, 0);
-    game->set_fonts(fixed, vector_font);
+    game->device().set_fonts(fixed, vector_font);
     L = luaL_newstate();
     luaL_openlibs(L);
-    for (const fun_type* f = fun_table; f->name; ++f) {
-      lua_pushcclosure(L, f->function, 0);
-      lua_setglobal(L, f->name);
-    }
+    context = {&game->world(), game->scribe()};
+    register_engine_functions(L, &context);
     luaL_dostring(
         L,
         "function sprites(n) for i = 0, n - 1 do "
@@ -122,9 +123,9 @@ struct DRAW_WORLD {
   }
   ~DRAW_WORLD() {
     lua_close(L);
-    game->set_fonts(nullptr, nullptr);
-    game->tidy();
-    game->delete_all_objects();
+    game->device().set_fonts(nullptr, nullptr);
+    game->objects().tidy();
+    game->objects().delete_all_objects();
     delete game;
     al_destroy_font(fixed);
     if (vector_font) al_destroy_font(vector_font);
@@ -171,7 +172,7 @@ void BM_DrawSpriteAllegroOnly(benchmark::State& state) {
   if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
   DRAW_WORLD world;
   ALLEGRO_BITMAP* bmp =
-      world.game->find_object_varval(T_IMAGE, "name", "sheet")->to_image()->get_bmp();
+      world.game->objects().find_object_varval(T_IMAGE, "name", "sheet")->to_image()->get_bmp();
   ALLEGRO_COLOR white = al_map_rgba_f(1, 1, 1, 1);
   for (auto _ : state) {
     for (int i = 0; i < SPRITES_PER_FRAME; ++i) {

@@ -6,7 +6,7 @@
 
 #include <allegro5/allegro.h>
 
-#include "core/game.h"
+#include "app/game.h"
 #include "scripting/scribe.h"
 
 static constexpr int LIVE_OBJECTS = 10000;
@@ -14,16 +14,17 @@ static constexpr int LIVE_OBJECTS = 10000;
 static void BM_EmptyFrame(benchmark::State& state) {
   al_install_system(ALLEGRO_VERSION_INT, atexit);  // the profiling timers read its clock
   THE_GAME* game = THE_GAME::inst();
-  game->set_global();
-  for (int i = 0; i < LIVE_OBJECTS; ++i) game->init_object(game->create_object(T_OBJECT));
+  game->open_scripts("");
+  game->world().set_global();
+  for (int i = 0; i < LIVE_OBJECTS; ++i) game->objects().init_object(game->objects().create_object(T_OBJECT));
   for (auto _ : state) {
     game->step();
     game->draw();
   }
   state.counters["objects"] = LIVE_OBJECTS;
-  game->tidy();
-  game->delete_all_objects();
-  delete THE_SCRIBE::inst();
+  game->objects().tidy();
+  game->objects().delete_all_objects();
+  THE_GAME::inst()->close_scripts();
   delete game;
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);

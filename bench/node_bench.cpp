@@ -6,37 +6,38 @@
 
 #include <vector>
 
-#include "core/game.h"
+#include "app/game.h"
 #include "objects/node.h"
 
 static constexpr int NODES_PER_GROUP = 1000;
 
 static O_NODE* make_node(THE_GAME* game, int room, int i) {
-  OBJECT* obj = game->create_object(T_NODE);
+  OBJECT* obj = game->objects().create_object(T_NODE);
   obj->set("room", room);
   obj->set("startx", static_cast<double>(i % 800));
   obj->set("starty", static_cast<double>((i * 7) % 600));
   obj->set("z", static_cast<double>(i % 200 - 100));
   obj->set("parallax", i % 2 == 0);
   obj->set("fade", 0.0);
-  game->init_object(obj);
+  game->objects().init_object(obj);
   return obj->to_node();
 }
 
 // Each node of another room holds an object that now stands elsewhere, still fading in.
 static void give_visitor(THE_GAME* game, O_NODE* node) {
-  OBJECT* visitor = game->create_object(T_OBJECT);
+  OBJECT* visitor = game->objects().create_object(T_OBJECT);
   visitor->set("node", 0);
   visitor->set("fade", 100.0);
-  game->init_object(visitor);
+  game->objects().init_object(visitor);
   node->insert(visitor->get_id());
 }
 
 static void BM_NodeStepUpdate(benchmark::State& state) {
   if (!al_is_system_installed()) al_init();
   THE_GAME* game = THE_GAME::inst();
-  game->set_global();
-  OBJECT* global = game->get_global_obj();
+  game->open_scripts("");
+  game->world().set_global();
+  OBJECT* global = game->world().get_global_obj();
   global->set("room_id", 1);
   global->set("eye_z", 150.0);
   global->set("eye_a", 0.1);
@@ -46,7 +47,7 @@ static void BM_NodeStepUpdate(benchmark::State& state) {
     give_visitor(game, make_node(game, 2 + i % 5, i));
   }
   std::vector<OBJECT*> nodes;
-  game->fetch_object_list(T_NODE, &nodes);
+  game->objects().fetch_object_list(T_NODE, &nodes);
 
   for (auto _ : state) {
     for (OBJECT* node : nodes) node->update();
@@ -57,8 +58,8 @@ static void BM_NodeStepUpdate(benchmark::State& state) {
   state.counters["per_node"] = benchmark::Counter(
       per_step, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
-  game->tidy();
-  game->delete_all_objects();
+  game->objects().tidy();
+  game->objects().delete_all_objects();
   delete game;
 }
 BENCHMARK(BM_NodeStepUpdate)->Unit(benchmark::kMicrosecond);

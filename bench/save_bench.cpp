@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/game.h"
+#include "app/game.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
 #include "support/script_file.h"
@@ -47,10 +47,10 @@ const char* const SCRIPT = R"(
   function load() assert(load_game("bench")) end)";
 
 void add_prototype(THE_GAME* game, const char* name, const char* ns) {
-  OBJECT* proto = game->create_object(T_PROTOTYPE);
+  OBJECT* proto = game->objects().create_object(T_PROTOTYPE);
   proto->set("name", name);
   proto->set("namespace", ns);
-  game->init_object(proto);
+  game->objects().init_object(proto);
 }
 
 // A game in a scratch working folder, built by the script's build(objects, entries).
@@ -63,9 +63,10 @@ struct SaveWorld {
     home = getcwd(here, sizeof here) ? here : ".";
     if (!dir.empty() && chdir(dir.c_str()) != 0) dir.clear();
     game = THE_GAME::inst();
-    game->set_global();
+    game->open_scripts("");
+    game->world().set_global();
     add_script_file(game, "data/script/Main.lua", SCRIPT, "Main.lua");
-    THE_SCRIBE::inst()->load();
+    THE_GAME::inst()->scribe()->load_main();
     add_prototype(game, "Thing", "thing");
     add_prototype(game, "Node", "node");
     lua_State* L = lua();
@@ -73,18 +74,18 @@ struct SaveWorld {
     lua_pushinteger(L, objects);
     lua_pushinteger(L, entries);
     lua_pcall(L, 2, 0, 0);
-    game->tidy();
+    game->objects().tidy();
   }
   ~SaveWorld() {
-    THE_SCRIBE::inst()->clear();
-    delete THE_SCRIBE::inst();
-    game->tidy();
-    game->delete_all_objects();
+    THE_GAME::inst()->scribe()->clear();
+    THE_GAME::inst()->close_scripts();
+    game->objects().tidy();
+    game->objects().delete_all_objects();
     delete game;
     if (chdir(home.c_str()) != 0) return;
     if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
   }
-  lua_State* lua() { return THE_SCRIBE::inst()->find_lua_state("Main")->get_lua(); }
+  lua_State* lua() { return THE_GAME::inst()->scribe()->find_lua_state("Main")->get_lua(); }
   void call(const char* fun) {
     lua_State* L = lua();
     lua_getglobal(L, fun);
@@ -114,8 +115,8 @@ void BM_LoadGame(benchmark::State& state) {
   world.call("save");
   for (auto _ : state) {
     world.call("load");          // reads and checks the whole file
-    world.game->finish_frame();  // the restore at the end of the frame
-    THE_SCRIBE::inst()->tidy();  // frees the coroutines the load ended
+    world.game->world().finish_frame();  // the restore at the end of the frame
+    THE_GAME::inst()->scribe()->tidy();  // frees the coroutines the load ended
   }
   state.counters["file_bytes"] = world.file_bytes();
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/game.h"
+#include "app/game.h"
 #include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
@@ -31,31 +31,32 @@ struct ScriptWorld {
   explicit ScriptWorld(int other_variables = 0) {
     if (!al_is_system_installed()) al_init();
     game = THE_GAME::inst();
-    game->set_global();
+    game->open_scripts("");
+    game->world().set_global();
     add_script_file(game, "data/script/Main.lua", SCRIPT, "Main.lua");
-    THE_SCRIBE::inst()->load();
-    OBJECT* proto = game->create_object(T_PROTOTYPE);
+    THE_GAME::inst()->scribe()->load_main();
+    OBJECT* proto = game->objects().create_object(T_PROTOTYPE);
     proto->set("name", "Bench");
     proto->set("namespace", "bench");
-    game->init_object(proto);
+    game->objects().init_object(proto);
     for (int i = 0; i < LISTENERS; ++i) {
-      OBJECT* obj = game->create_object(T_OBJECT);
+      OBJECT* obj = game->objects().create_object(T_OBJECT);
       obj->set("object_index", proto->get_id());
       for (int v = 0; v < other_variables; ++v) obj->set(OTHER_VARIABLES[v], 0.0);
       obj->set("x", 1.0);
-      game->init_object(obj);
-      game->register_event(obj->get_id(), "PING", "on_ping");
+      game->objects().init_object(obj);
+      game->world().register_event(obj->get_id(), "PING", "on_ping");
       last = obj->get_id();
     }
   }
   ~ScriptWorld() {
-    THE_SCRIBE::inst()->clear();
-    delete THE_SCRIBE::inst();
-    game->tidy();
-    game->delete_all_objects();
+    THE_GAME::inst()->scribe()->clear();
+    THE_GAME::inst()->close_scripts();
+    game->objects().tidy();
+    game->objects().delete_all_objects();
     delete game;
   }
-  lua_State* lua() { return THE_SCRIBE::inst()->find_lua_state("Main")->get_lua(); }
+  lua_State* lua() { return THE_GAME::inst()->scribe()->find_lua_state("Main")->get_lua(); }
 
   THE_GAME* game;
   int last = 0;
@@ -65,9 +66,9 @@ struct ScriptWorld {
 // difference is what the profile costs per call.
 void BM_TriggerPerListener(benchmark::State& state) {
   ScriptWorld world;
-  call_profile.by_function = state.range(0) != 0;
-  for (auto _ : state) world.game->trigger("PING", nullptr);
-  call_profile.by_function = true;
+  world.game->scribe()->profile().by_function = state.range(0) != 0;
+  for (auto _ : state) world.game->world().trigger("PING", nullptr);
+  world.game->scribe()->profile().by_function = true;
   state.SetItemsProcessed(state.iterations() * LISTENERS);  // items/s = listeners called
 }
 BENCHMARK(BM_TriggerPerListener)->Arg(1)->Arg(0);

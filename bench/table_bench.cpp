@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "core/game.h"
+#include "app/game.h"
 
 namespace {
 
 THE_GAME* fresh_game() {
   if (THE_GAME::exists()) {
     THE_GAME* old = THE_GAME::inst();
-    old->tidy();
-    old->delete_all_objects();
+    old->objects().tidy();
+    old->objects().delete_all_objects();
     delete old;
   }
   return THE_GAME::inst();
@@ -20,9 +20,9 @@ THE_GAME* fresh_game() {
 
 void populate(THE_GAME* game, int count) {
   for (int i = 0; i < count; ++i) {
-    OBJECT* obj = game->create_object(T_OBJECT);
+    OBJECT* obj = game->objects().create_object(T_OBJECT);
     obj->set("name", ("thing" + std::to_string(i)).c_str());
-    game->init_object(obj);
+    game->objects().init_object(obj);
   }
 }
 
@@ -31,14 +31,14 @@ void populate(THE_GAME* game, int count) {
 void BM_ObjectLifeCycle(benchmark::State& state) {
   THE_GAME* game = fresh_game();
   populate(game, static_cast<int>(state.range(0)));
-  OBJECT* event = game->create_object(T_EVENT);  // a "DESTROY" is raised into a real column
+  OBJECT* event = game->objects().create_object(T_EVENT);  // a "DESTROY" is raised into a real column
   event->set("name", "CLICK");
-  game->init_object(event);
+  game->objects().init_object(event);
   for (auto _ : state) {
-    OBJECT* obj = game->create_object(T_OBJECT);
-    game->init_object(obj);
-    game->destroy_object(obj);
-    game->tidy();
+    OBJECT* obj = game->objects().create_object(T_OBJECT);
+    game->objects().init_object(obj);
+    game->world().destroy_object(obj);
+    game->objects().tidy();
   }
   fresh_game();
 }
@@ -51,7 +51,7 @@ void BM_FindObjectById(benchmark::State& state) {
   populate(game, count);
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(game->find_object(first + i));
+    benchmark::DoNotOptimize(game->objects().find_object(first + i));
     i = (i + 1) % count;  // ids in the order they were handed out, as the step walks them
   }
   fresh_game();
@@ -62,7 +62,7 @@ void BM_FindObjectVarvalString(benchmark::State& state) {
   THE_GAME* game = fresh_game();
   populate(game, 1000);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(game->find_object_varval(T_OBJECT, "name", "THING999"));
+    benchmark::DoNotOptimize(game->objects().find_object_varval(T_OBJECT, "name", "THING999"));
   }
   fresh_game();
 }
@@ -74,14 +74,14 @@ void BM_FindByNameAmongThousand(benchmark::State& state) {
   THE_GAME* game = fresh_game();
   int type = static_cast<int>(state.range(0));
   for (int i = 0; i < 1000; ++i) {
-    OBJECT* obj = game->create_object(type);
+    OBJECT* obj = game->objects().create_object(type);
     obj->set("name", ("picture" + std::to_string(i)).c_str());
-    game->init_object(obj);
+    game->objects().init_object(obj);
   }
   int i = 0;
   const char* names[] = {"PICTURE0", "Picture500", "picture999"};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(game->find_object_varval(type, "name", names[i]));
+    benchmark::DoNotOptimize(game->objects().find_object_varval(type, "name", names[i]));
     i = (i + 1) % 3;
   }
   state.SetLabel(type == T_SPRITE ? "sprite" : "image");

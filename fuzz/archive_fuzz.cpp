@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/game.h"
-#include "core/utils.h"
+#include "app/game.h"
+#include "base/utils.h"
 #include "fuzz_game.h"
 
 namespace {
@@ -39,7 +39,7 @@ void read_tree(THE_GAME* game, const std::string& dir, int* budget, int depth = 
     if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
       read_tree(game, path, budget, depth + 1);
     } else {
-      game->load_file(path.c_str() + 5, "entry");  // without "data/"
+      game->world().load_file(path.c_str() + 5, "entry");  // without "data/"
     }
   }
   PHYSFS_freeList(names);

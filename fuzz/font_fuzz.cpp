@@ -4,8 +4,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "core/font_check.h"
-#include "core/game.h"
+#include "platform/font_check.h"
+#include "app/game.h"
 #include "fuzz_game.h"
 
 static void use_font(ALLEGRO_FONT* font) {
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         use_font(font);
         al_destroy_font(font);
       }
-    } else if (ALLEGRO_FONT* font = game->load_font("f.otf", 16, 0)) {
+    } else if (ALLEGRO_FONT* font = game->world().load_font("f.otf", 16, 0)) {
       use_font(font);
-      game->unload_font(font);
+      game->device().unload_font(font);
     }
     unmount_archive();
   }

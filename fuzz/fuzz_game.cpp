@@ -17,8 +17,8 @@
 #include <limits>
 
 #include "archive/packer.h"
-#include "core/game.h"
-#include "core/utils.h"
+#include "app/game.h"
+#include "base/utils.h"
 
 THE_GAME* fuzz_game() {
   static THE_GAME* game = nullptr;
@@ -33,6 +33,7 @@ THE_GAME* fuzz_game() {
   al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
   al_set_target_bitmap(al_create_bitmap(320, 200));  // kept: scripts may draw into it
   game = THE_GAME::inst();
+  game->open_scripts("");
   return game;
 }
 
@@ -83,10 +84,10 @@ void forget_objects(std::initializer_list<int> types) {
   THE_GAME* game = fuzz_game();
   for (int type : types) {
     std::vector<OBJECT*> objects;
-    game->fetch_object_list(type, &objects);
-    for (OBJECT* obj : objects) game->destroy_object(obj);
+    game->objects().fetch_object_list(type, &objects);
+    for (OBJECT* obj : objects) game->world().destroy_object(obj);
   }
-  game->tidy();
+  game->objects().tidy();
 }
 
 double ByteReader::number() {

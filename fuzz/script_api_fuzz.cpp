@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error_code.h"
-#include "core/game.h"
+#include "base/log.h"
+#include "app/game.h"
 #include "fuzz_game.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
@@ -61,21 +61,21 @@ std::vector<const fun_type*> callable_functions() {
 lua_State* main_state() {
   static bool loaded = false;
   if (loaded) {
-    LUA_STATE* state = THE_SCRIBE::inst()->live_state("Main");
+    LUA_STATE* state = THE_GAME::inst()->scribe()->live_state("Main");
     return state ? state->get_lua() : nullptr;
   }
   loaded = true;
   THE_GAME* game = fuzz_game();
-  game->set_global();
+  game->world().set_global();
   static std::string archive = zip_in_memory({{"data/script/Main.lua", kMainScript},
                                               {"data/gfx/pic.png", tiny_png()},
                                               {"data/script/x.lua", "function x() end"}});
   if (!mount_archive(archive)) std::abort();
-  game->load_file("script/Main.lua", "Main.lua");
-  game->load_file("script/x.lua", "x.lua");
-  game->load_gfx("pic.png", "pic");
-  THE_SCRIBE::inst()->load();
-  LUA_STATE* state = THE_SCRIBE::inst()->find_lua_state("Main");
+  game->world().load_file("script/Main.lua", "Main.lua");
+  game->world().load_file("script/x.lua", "x.lua");
+  game->world().load_gfx("pic.png", "pic");
+  THE_GAME::inst()->scribe()->load_main();
+  LUA_STATE* state = THE_GAME::inst()->scribe()->find_lua_state("Main");
   if (!state || !state->get_lua()) std::abort();
   return state->get_lua();
 }
@@ -141,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_pcall(L, args, 0, 0);
     lua_settop(L, 0);
   }
-  game->tidy();
-  THE_SCRIBE::inst()->tidy();
+  game->objects().tidy();
+  THE_GAME::inst()->scribe()->tidy();
   if (debug_count_object > 20000) forget_objects({T_OBJECT, T_DS_LIST, T_SPRITE, T_EVENT, T_NODE});
-  error_code = 0;
+  clear_fatal();
   return 0;
 }

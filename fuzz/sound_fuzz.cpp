@@ -1,6 +1,6 @@
 // The sound loader: the first byte chooses WAV (decoded on loading) or OGG (decoded on
 // first use); the rest goes into an archive mounted from memory and is loaded and decoded.
-#include "core/game.h"
+#include "app/game.h"
 #include "fuzz_game.h"
 #include "objects/audio.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string archive = zip_in_memory({{std::string("data/") + name, bytes}});
   if (mount_archive(archive)) {
-    if (O_AUDIO* sound = game->load_sfx(name, "f")) {
+    if (O_AUDIO* sound = game->world().load_sfx(name, "f")) {
       sound->get_sample();
       sound->get_sample();
     }

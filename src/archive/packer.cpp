@@ -15,7 +15,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "core/utils.h"  // decrypt_data: the complement the loaders undo
+#include "base/utils.h"  // decrypt_data: the complement the loaders undo
 
 namespace fs = std::filesystem;
 

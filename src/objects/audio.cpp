@@ -9,8 +9,9 @@
 
 #include <climits>
 
-#include "core/game.h"
-#include "core/log.h"
+#include "base/log.h"
+#include "objects/object_table.h"
+#include "platform/device.h"
 
 // The idle counter moves by two per step below this, so unloading is first considered
 // on the 301st idle step.
@@ -22,37 +23,27 @@ static void discard_instance(ALLEGRO_SAMPLE_INSTANCE* instance) {
   al_destroy_sample_instance(instance);
 }
 
-O_AUDIO::O_AUDIO() {
-  O_AUDIO::clear();
-}
-
-O_AUDIO::~O_AUDIO() {
-  O_AUDIO::destroy();
-}
-
-bool O_AUDIO::destroy() {
-  bool was_live = OBJECT::destroy();
-  O_AUDIO::clear();
-  return was_live;
-}
-
 // Allegro finds an instance to detach by searching its mixer's list from the newest end:
 // releasing newest first keeps each search at that end instead of walking the whole list.
-void O_AUDIO::release_instances() {
-  for (auto it = instances.rbegin(); it != instances.rend(); ++it) {
-    if (*it) discard_instance(*it);
-  }
-  instances.clear();
+SAMPLE_INSTANCES::~SAMPLE_INSTANCES() {
+  release();
 }
 
-void O_AUDIO::clear() {
-  OBJECT::clear();
-  type = T_AUDIO;
+void SAMPLE_INSTANCES::release() {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (*it) discard_instance(*it);
+  }
+  list.clear();
+}
+
+void O_AUDIO::release_instances() {
+  instances.release();
+}
+
+void O_AUDIO::release() {
   release_instances();  // instances play the sample: they go first
-  if (sample) al_destroy_sample(sample);
-  sample = nullptr;
-  if (file) al_free(file);
-  file = nullptr;
+  sample.reset();
+  file.reset();
   file_size = 0;
   file_type.clear();  // also for a WAV, so a recycled object starts without a type
   timer = 0;
@@ -61,34 +52,31 @@ void O_AUDIO::clear() {
 }
 
 void O_AUDIO::set_sample(ALLEGRO_SAMPLE* decoded) {
-  if (sample && sample != decoded) {
-    release_instances();
-    al_destroy_sample(sample);
-  }
-  sample = decoded;
+  if (sample.get() == decoded) return;
+  release_instances();
+  sample.reset(decoded);
 }
 
 void O_AUDIO::set_file(unsigned char* bytes, int64_t size) {
   set_sample(nullptr);  // a sample decoded from the old bytes, and its instances
-  if (file) al_free(file);
-  file = bytes;
+  file.reset(bytes);
   file_size = bytes ? size : 0;
   failed = false;
 }
 
 ALLEGRO_SAMPLE* O_AUDIO::get_sample() {
   timer = 0;
-  if (sample || !file || failed) return sample;
-  ALLEGRO_FILE* memfile = al_open_memfile(file, file_size, "rb");
+  if (sample || !file || failed) return sample.get();
+  ALLEGRO_FILE* memfile = al_open_memfile(file.get(), file_size, "rb");
   if (memfile) {
-    sample = al_load_sample_f(memfile, file_type.c_str());
+    sample.reset(al_load_sample_f(memfile, file_type.c_str()));
     al_fclose(memfile);
   }
   if (!sample) {
     failed = true;  // every later play would decode the same bytes again
     log_bug("Sound %s (%s) cannot be decoded.", source.c_str(), get_str("name"));
   }
-  return sample;
+  return sample.get();
 }
 
 void O_AUDIO::play(float gain, float pan, float speed) {
@@ -96,9 +84,10 @@ void O_AUDIO::play(float gain, float pan, float speed) {
   if (!decoded) return;
   ALLEGRO_SAMPLE_INSTANCE* instance = al_create_sample_instance(decoded);
   if (!instance) return;
-  ALLEGRO_MIXER* mixer = THE_GAME::inst()->get_mixer();
+  DEVICE* device = table ? table->device() : nullptr;
+  ALLEGRO_MIXER* mixer = device ? device->get_mixer() : nullptr;
   if (!mixer || !al_attach_sample_instance_to_mixer(instance, mixer)) {
-    THE_GAME::inst()->log("al_attach_sample_instance_to_mixer failed.");
+    log_line("al_attach_sample_instance_to_mixer failed.");
     al_set_sample(instance, nullptr);
     al_destroy_sample_instance(instance);
     return;
@@ -107,24 +96,24 @@ void O_AUDIO::play(float gain, float pan, float speed) {
   al_set_sample_instance_gain(instance, gain);
   al_set_sample_instance_speed(instance, speed);
   al_play_sample_instance(instance);
-  instances.push_back(instance);
+  instances.list.push_back(instance);
 }
 
 void O_AUDIO::stop() {
-  for (auto it = instances.rbegin(); it != instances.rend(); ++it) {  // newest first
+  for (auto it = instances.list.rbegin(); it != instances.list.rend(); ++it) {  // newest first
     if (!*it) continue;
     discard_instance(*it);
     *it = nullptr;  // the slot goes at the next tidy
   }
 }
 
-void stop_all_sounds(const std::vector<O_AUDIO*>& sounds) {
-  THE_GAME::inst()->renew_mixer();  // unattached, the instances stop without searching
+void stop_all_sounds(DEVICE* device, const std::vector<O_AUDIO*>& sounds) {
+  if (device) device->renew_mixer();  // unattached, the instances stop without searching
   for (O_AUDIO* sound : sounds) sound->stop();
 }
 
 bool O_AUDIO::is_playing() const {
-  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances) {
+  for (ALLEGRO_SAMPLE_INSTANCE* instance : instances.list) {
     if (instance && al_get_sample_instance_playing(instance)) return true;
   }
   return false;
@@ -132,7 +121,7 @@ bool O_AUDIO::is_playing() const {
 
 void O_AUDIO::tidy() {
   std::vector<ALLEGRO_SAMPLE_INSTANCE*> playing;
-  for (auto it = instances.rbegin(); it != instances.rend(); ++it) {  // newest first
+  for (auto it = instances.list.rbegin(); it != instances.list.rend(); ++it) {  // newest first
     if (!*it) continue;
     if (al_get_sample_instance_playing(*it)) {
       playing.push_back(*it);
@@ -140,7 +129,7 @@ void O_AUDIO::tidy() {
       al_destroy_sample_instance(*it);
     }
   }
-  instances.assign(playing.rbegin(), playing.rend());
+  instances.list.assign(playing.rbegin(), playing.rend());
 }
 
 void O_AUDIO::update() {
@@ -155,6 +144,5 @@ void O_AUDIO::update() {
   }
   if (!sample || file_type == ".wav") return;  // a WAV has no bytes to decode again from
   release_instances();
-  al_destroy_sample(sample);
-  sample = nullptr;
+  sample.reset();
 }

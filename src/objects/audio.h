@@ -8,25 +8,34 @@
 #include <vector>
 
 #include "objects/object.h"
+#include "objects/owners.h"
+
+class DEVICE;
 
 struct ALLEGRO_SAMPLE;
 struct ALLEGRO_SAMPLE_INSTANCE;
 
+// The playing instances of one sound, oldest first; a stopped one leaves a null until tidy.
+struct SAMPLE_INSTANCES {
+  SAMPLE_INSTANCES() = default;
+  ~SAMPLE_INSTANCES();
+  SAMPLE_INSTANCES(const SAMPLE_INSTANCES&) = delete;
+  SAMPLE_INSTANCES& operator=(const SAMPLE_INSTANCES&) = delete;
+  void release();  // stops and destroys them, newest first
+  std::vector<ALLEGRO_SAMPLE_INSTANCE*> list;
+};
+
 class O_AUDIO : public OBJECT {
  public:
-  O_AUDIO();
-  ~O_AUDIO() override;
-
+  O_AUDIO() : OBJECT(T_AUDIO) {}
   O_AUDIO* to_audio() override { return this; }
-  bool destroy() override;
-  void clear() override;
   void update() override;
 
   ALLEGRO_SAMPLE* get_sample();  // decodes when needed; resets the idle timer
   void play(float gain, float pan, float speed);
   void stop();
   bool is_playing() const;
-  void tidy();  // drops finished instances
+  void tidy() override;  // drops finished instances
 
   void set_sample(ALLEGRO_SAMPLE* decoded);           // takes ownership
   void set_file(unsigned char* bytes, int64_t size);  // takes al_malloc'ed bytes; drops the sample
@@ -39,21 +48,22 @@ class O_AUDIO : public OBJECT {
   bool has_file() const { return file != nullptr; }
   bool has_failed() const { return failed; }
   int get_timer() const { return timer; }
-  size_t instance_count() const { return instances.size(); }
+  size_t instance_count() const { return instances.list.size(); }
 
  private:
+  void release() override;
   void release_instances();
 
-  ALLEGRO_SAMPLE* sample = nullptr;  // owned
-  unsigned char* file = nullptr;     // owned, al_malloc
+  SAMPLE_OWNER sample;
+  AL_BYTES file;
   int64_t file_size = 0;
   std::string file_type;  // extension with its dot
   int timer = 0;
   bool failed = false;  // the bytes did not decode
   std::string source;
-  std::vector<ALLEGRO_SAMPLE_INSTANCE*> instances;  // owned, oldest first; empty after stop
+  SAMPLE_INSTANCES instances;  // declared after the sample: they go first
 };
 
 // Stops every instance of every sound (all of the game's sounds) in one pass, on a
 // fresh mixer, so 100,000 instances stop in linear time.
-void stop_all_sounds(const std::vector<O_AUDIO*>& sounds);
+void stop_all_sounds(DEVICE* device, const std::vector<O_AUDIO*>& sounds);

@@ -1,27 +1,25 @@
 #include "objects/ds_list.h"
 
 #include <cstring>
+#include <memory>
 
-#include "core/error_code.h"
-#include "core/log.h"
+#include "base/log.h"
 
 // Lists make their own elements: booleans, doubles and copied texts, never integers.
-static VALUE* make_value(bool v) {
-  VAL_BOOL* value = new VAL_BOOL;
+template <class KIND, class T>
+static std::unique_ptr<VALUE> made(T v) {
+  auto value = std::make_unique<KIND>();
   value->set_val(v);
   return value;
 }
-
-static VALUE* make_value(double v) {
-  VAL_DOUBLE* value = new VAL_DOUBLE;
-  value->set_val(v);
-  return value;
+static std::unique_ptr<VALUE> make_value(bool v) {
+  return made<VAL_BOOL>(v);
 }
-
-static VALUE* make_value(const char* v) {
-  VAL_STR* value = new VAL_STR;
-  value->set_val(v);
-  return value;
+static std::unique_ptr<VALUE> make_value(double v) {
+  return made<VAL_DOUBLE>(v);
+}
+static std::unique_ptr<VALUE> make_value(const char* v) {
+  return made<VAL_STR>(v);
 }
 
 template <class KIND>
@@ -53,28 +51,12 @@ static bool same(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
 }
 
-O_DS_LIST::O_DS_LIST() {
-  O_DS_LIST::clear();
-}
-
-O_DS_LIST::~O_DS_LIST() {
-  O_DS_LIST::destroy();
-}
-
-bool O_DS_LIST::destroy() {
-  bool was_live = OBJECT::destroy();
-  O_DS_LIST::clear();
-  return was_live;
-}
-
-void O_DS_LIST::clear() {
-  OBJECT::clear();
-  type = T_DS_LIST;
+void O_DS_LIST::release() {
   clear_values();
 }
 
 VALUE* O_DS_LIST::value_at(int pos) const {
-  return valid(pos) ? values[pos] : nullptr;
+  return valid(pos) ? values[pos].get() : nullptr;
 }
 
 void O_DS_LIST::add_value(bool v) {
@@ -87,8 +69,8 @@ void O_DS_LIST::add_value(const char* v) {
   append(make_value(v));
 }
 
-void O_DS_LIST::append(VALUE* value) {
-  values.push_back(value);
+void O_DS_LIST::append(std::unique_ptr<VALUE> value) {
+  values.push_back(std::move(value));
   size = static_cast<int>(values.size());
 }
 
@@ -102,8 +84,8 @@ void O_DS_LIST::insert_value(int pos, const char* v) {
   if (valid(pos)) put(pos, make_value(v));
 }
 
-void O_DS_LIST::put(int pos, VALUE* value) {
-  values.insert(values.begin() + pos, value);
+void O_DS_LIST::put(int pos, std::unique_ptr<VALUE> value) {
+  values.insert(values.begin() + pos, std::move(value));
   size = static_cast<int>(values.size());
 }
 
@@ -112,7 +94,6 @@ void O_DS_LIST::put(int pos, VALUE* value) {
 template <class T>
 void O_DS_LIST::replace(int pos, T v) {
   if (!valid(pos) || values[pos]->set_val(v)) return;
-  delete values[pos];
   values[pos] = make_value(v);
 }
 
@@ -128,14 +109,12 @@ void O_DS_LIST::replace_value(int pos, const char* v) {
 
 void O_DS_LIST::delete_value(int pos) {
   if (!valid(pos)) return;
-  delete values[pos];
   values.erase(values.begin() + pos);
   size = static_cast<int>(values.size());
 }
 
 void O_DS_LIST::clear_values() {
-  for (size_t i = values.size(); i-- > 0;) delete values[i];
-  values.clear();
+  while (!values.empty()) values.pop_back();  // newest first, as they were made
   size = 0;
 }
 
@@ -157,13 +136,13 @@ template <class KIND, class T>
 T O_DS_LIST::read(int pos, const char* kind, const char* kind_name, T fallback) const {
   if (!valid(pos)) {
     log_bug("Invalid position %d for find %s value. (%d)", pos, kind, size);
-    error_code = 3;
+    report_fatal(3, nullptr);
     return fallback;
   }
-  const KIND* value = as_kind<KIND>(values[pos]);
+  const KIND* value = as_kind<KIND>(values[pos].get());
   if (!value) {
     log_bug("Value is not %s.", kind_name);
-    error_code = 3;
+    report_fatal(3, nullptr);
     return fallback;
   }
   return value->get_val();
@@ -188,7 +167,7 @@ const char* O_DS_LIST::find_str_value(int pos) const {
 template <class KIND, class T>
 int O_DS_LIST::first_index(T v) const {
   for (int i = 0; i < size; ++i) {
-    const KIND* value = as_kind<KIND>(values[i]);
+    const KIND* value = as_kind<KIND>(values[i].get());
     if (value && same(value->get_val(), v)) return i;
   }
   return -1;

@@ -1,18 +1,15 @@
 // Script-visible lists of typed values (booleans, numbers, texts), addressed from 0.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "objects/object.h"
 
 class O_DS_LIST : public OBJECT {
  public:
-  O_DS_LIST();
-  ~O_DS_LIST() override;
-
+  O_DS_LIST() : OBJECT(T_DS_LIST) {}
   O_DS_LIST* to_ds_list() override { return this; }
-  bool destroy() override;
-  void clear() override;
 
   void add_value(bool v);
   void add_value(double v);
@@ -41,9 +38,10 @@ class O_DS_LIST : public OBJECT {
   VALUE* value_at(int pos) const;  // null outside the list
 
  private:
+  void release() override;
   bool valid(int pos) const { return pos >= 0 && pos < size; }
-  void append(VALUE* value);
-  void put(int pos, VALUE* value);
+  void append(std::unique_ptr<VALUE> value);
+  void put(int pos, std::unique_ptr<VALUE> value);
   template <class T>
   void replace(int pos, T v);
   template <class KIND, class T>
@@ -51,6 +49,6 @@ class O_DS_LIST : public OBJECT {
   template <class KIND, class T>
   int first_index(T v) const;
 
-  std::vector<VALUE*> values;  // owned
+  std::vector<std::unique_ptr<VALUE>> values;
   int size = 0;
 };

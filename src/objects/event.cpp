@@ -1,49 +1,28 @@
 #include "objects/event.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "core/utils.h"
-#include "objects/scripts.h"
-
-O_EVENT::O_EVENT() {
-  O_EVENT::clear();
-}
-
-O_EVENT::~O_EVENT() {
-  O_EVENT::destroy();
-}
-
-bool O_EVENT::destroy() {
-  bool was_live = OBJECT::destroy();
-  O_EVENT::clear();
-  return was_live;
-}
-
-void O_EVENT::clear() {
-  OBJECT::clear();
-  type = T_EVENT;
-  for (size_t i = listeners.size(); i-- > 0;) delete listeners[i];
-  listeners.clear();
-}
+#include "base/utils.h"
+#include "objects/object_table.h"
 
 void O_EVENT::add_listener(int id, const char* fun) {
-  THE_GAME* game = THE_GAME::inst();
-  OBJECT* target = game->find_object(id);
+  if (!table) return;
+  OBJECT* target = table->find_object(id);
   if (!target) return;
-  OBJECT* proto = game->find_object(target->get_int("object_index"));
+  OBJECT* proto = table->find_object(target->get_int("object_index"));
   if (!proto) return;
-  EV_NEST* nest = new EV_NEST;
+  auto nest = std::make_unique<EV_NEST>();
   nest->target = id;
   nest->fun = fun ? fun : "";
   const char* name = proto->get_str("name");
   const char* ns = proto->get_str("namespace");
   nest->obj = name ? name : "";
   nest->ns = ns ? ns : "";
-  nest->call = SCRIPTS::function((nest->ns + "." + nest->fun).c_str());
-  listeners.push_back(nest);
+  nest->call = table->door().function((nest->ns + "." + nest->fun).c_str());
+  listeners.push_back(std::move(nest));
 }
 
 static bool is_draw_event(const OBJECT* event) {
@@ -51,10 +30,10 @@ static bool is_draw_event(const OBJECT* event) {
 }
 
 // A draw listener is skipped for an object that belongs to another room than the current.
-static bool in_other_room(OBJECT* target) {
+static bool in_other_room(OBJECT_TABLE* table, OBJECT* target) {
   VARSET* vars = target->get_varset();
   if (!vars->has_var("room") || !vars->is_double("room")) return false;
-  OBJECT* global = THE_GAME::inst()->get_global_obj();
+  OBJECT* global = table->global();
   if (!global) return true;
   return global->get_int("room_id") != target->get_int("room");
 }
@@ -64,11 +43,11 @@ void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
 }
 
 void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
-  if (!SCRIPTS::ready()) return;
-  OBJECT* target = THE_GAME::inst()->find_object(nest->target);
+  if (!table || !table->door().ready()) return;
+  OBJECT* target = table->find_object(nest->target);
   if (!target) return;
-  if (draw && in_other_room(target)) return;
-  SCRIPTS::call_listener(nest->call, nest->target, vs);
+  if (draw && in_other_room(table, target)) return;
+  table->door().call_listener(nest->call, nest->target, vs);
   if (draw) target->redraw();
 }
 
@@ -76,15 +55,16 @@ void O_EVENT::trigger(VARSET* vs) {
   // A listener appended during the walk is called in the same trigger. The array may
   // grow (and move) while a listener runs, but the listeners themselves stay in place
   // until the tidy pass, so each is reached by position afresh.
+  if (!table) return;
   bool draw = is_draw_event(this);
-  SCRIPTS::LISTENER_RUN run;
-  for (size_t i = 0; i < listeners.size(); ++i) trigger(listeners[i], vs, draw);
+  LISTENER_RUN run(table->door());
+  for (size_t i = 0; i < listeners.size(); ++i) trigger(listeners[i].get(), vs, draw);
 }
 
 void O_EVENT::trigger(int id, VARSET* vs) {
   for (size_t i = 0; i < listeners.size(); ++i) {
     if (listeners[i]->target == id) {
-      trigger(listeners[i], vs);
+      trigger(listeners[i].get(), vs);
       return;
     }
   }
@@ -98,7 +78,7 @@ struct DRAW_KEY {
   double depth;
   bool live;
   int target;
-  EV_NEST* nest;
+  std::unique_ptr<EV_NEST> nest;
 };
 
 // Draw order: deeper objects (greater "depth") first; where either object is gone, by id.
@@ -111,28 +91,23 @@ bool draw_key_before(const DRAW_KEY& a, const DRAW_KEY& b) {
 
 void O_EVENT::sort(const char* name) {
   if (str_cmp(name, "DRAW")) return;
-  THE_GAME* game = THE_GAME::inst();
+  if (!table) return;
   static std::vector<DRAW_KEY> keys;  // kept between frames: no allocation per sort
   keys.clear();
-  for (EV_NEST* nest : listeners) {
-    OBJECT* target = game->find_object(nest->target);
-    keys.push_back(
-        {target ? target->get_double("depth") : 0.0, target != nullptr, nest->target, nest});
+  for (std::unique_ptr<EV_NEST>& nest : listeners) {
+    OBJECT* target = table->find_object(nest->target);
+    int id = nest->target;
+    keys.push_back({target ? target->get_double("depth") : 0.0, target != nullptr, id,
+                    std::move(nest)});
   }
   std::sort(keys.begin(), keys.end(), draw_key_before);
-  for (size_t i = 0; i < keys.size(); ++i) listeners[i] = keys[i].nest;
+  for (size_t i = 0; i < keys.size(); ++i) listeners[i] = std::move(keys[i].nest);
 }
 
 void O_EVENT::tidy() {
-  THE_GAME* game = THE_GAME::inst();
-  std::vector<EV_NEST*> kept;
-  kept.reserve(listeners.size());
-  for (EV_NEST* nest : listeners) {
-    if (game->find_object(nest->target)) {
-      kept.push_back(nest);
-    } else {
-      delete nest;
-    }
-  }
-  listeners.swap(kept);
+  if (!table) return;
+  auto gone = [this](const std::unique_ptr<EV_NEST>& nest) {
+    return !table->find_object(nest->target);
+  };
+  listeners.erase(std::remove_if(listeners.begin(), listeners.end(), gone), listeners.end());
 }

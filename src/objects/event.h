@@ -2,6 +2,7 @@
 // script function `ns.fun` with the listening object's id (and optionally a variable set).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,13 @@ struct EV_NEST {
   std::string obj;  // the target's prototype "name", copied when added
   std::string fun;  // script function to call
   std::string ns;   // the target's prototype "namespace", copied when added
-  int call = 0;     // handle of ns + "." + fun (objects/scripts.h), made when added
+  int call = 0;     // handle of ns + "." + fun (objects/script_door.h), made when added
 };
 
 class O_EVENT : public OBJECT {
  public:
-  O_EVENT();
-  ~O_EVENT() override;
-
+  O_EVENT() : OBJECT(T_EVENT) {}
   O_EVENT* to_event() override { return this; }
-  bool destroy() override;
-  void clear() override;
 
   void add_listener(int id, const char* fun);
   void trigger(VARSET* vs);          // every listener, in order
@@ -31,9 +28,12 @@ class O_EVENT : public OBJECT {
   void trigger(const EV_NEST* nest, VARSET* vs);
   void trigger(const EV_NEST* nest, VARSET* vs, bool draw);  // draw: this is "DRAW"
   void sort(const char* name);                               // depth order, only for "DRAW"
-  void tidy();  // drops listeners whose targets are gone
-  const std::vector<EV_NEST*>& get_listeners() const { return listeners; }
+  void tidy() override;  // drops listeners whose targets are gone
+  const std::vector<std::unique_ptr<EV_NEST>>& get_listeners() const { return listeners; }
 
  private:
-  std::vector<EV_NEST*> listeners;  // owned, calling order
+  void release() override { listeners.clear(); }
+
+  // Calling order. Each listener stays where it is while the array grows under a walk.
+  std::vector<std::unique_ptr<EV_NEST>> listeners;
 };

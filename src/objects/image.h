@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "objects/object.h"
+#include "objects/owners.h"
 
 struct ALLEGRO_BITMAP;
+
+// Destroys a decoded bitmap, announcing it first (see before_bitmap_change).
+struct BITMAP_FREE {
+  void operator()(ALLEGRO_BITMAP* bmp) const;
+};
 
 class O_IMAGE : public OBJECT {
  public:
@@ -17,12 +24,8 @@ class O_IMAGE : public OBJECT {
   // sends them first (decoding also moves the target). None by default.
   static void (*before_bitmap_change)();
 
-  O_IMAGE();
-  ~O_IMAGE() override;
-
+  O_IMAGE() : OBJECT(T_IMAGE) {}
   O_IMAGE* to_image() override { return this; }
-  bool destroy() override;
-  void clear() override;
   void update() override;
 
   ALLEGRO_BITMAP* get_bmp();                         // decodes when needed; resets the idle timer
@@ -36,8 +39,10 @@ class O_IMAGE : public OBJECT {
   int get_timer() const { return timer; }
 
  private:
-  ALLEGRO_BITMAP* bmp = nullptr;  // owned
-  unsigned char* png = nullptr;   // owned, al_malloc
+  void release() override;
+
+  std::unique_ptr<ALLEGRO_BITMAP, BITMAP_FREE> bmp;
+  AL_BYTES png;
   int64_t png_size = 0;
   int timer = 0;
   bool failed = false;  // the bytes did not decode

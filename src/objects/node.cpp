@@ -4,9 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/game.h"
-#include "core/utils.h"
-#include "objects/scripts.h"
+#include "base/utils.h"
+#include "objects/object_table.h"
 
 // The logical screen the camera projects onto, whatever the display.
 static constexpr double VIEW_W = 800.0;
@@ -14,23 +13,7 @@ static constexpr double VIEW_H = 600.0;
 static constexpr double CENTRE_X = VIEW_W / 2;
 static constexpr double CENTRE_Y = VIEW_H / 2;
 
-O_NODE::O_NODE() {
-  O_NODE::clear();
-}
-
-O_NODE::~O_NODE() {
-  O_NODE::destroy();
-}
-
-bool O_NODE::destroy() {
-  bool was_live = OBJECT::destroy();
-  O_NODE::clear();
-  return was_live;
-}
-
-void O_NODE::clear() {
-  OBJECT::clear();
-  type = T_NODE;
+void O_NODE::release() {
   exits.clear();
   contents.clear();
 }
@@ -57,49 +40,47 @@ void O_NODE::remove(int id) {
   empty_first(&contents, id);
 }
 
-static void fetch_live(const std::vector<int>& ids, std::vector<int>* out) {
-  if (!out) return;
-  THE_GAME* game = THE_GAME::inst();
+static void fetch_live(OBJECT_TABLE* table, const std::vector<int>& ids, std::vector<int>* out) {
+  if (!out || !table) return;
   for (int id : ids) {
-    if (id && game->find_object(id)) out->push_back(id);
+    if (id && table->find_object(id)) out->push_back(id);
   }
 }
 
 void O_NODE::fetch_exits(std::vector<int>* out) const {
-  fetch_live(exits, out);
+  fetch_live(table, exits, out);
 }
 void O_NODE::fetch_contents(std::vector<int>* out) const {
-  fetch_live(contents, out);
+  fetch_live(table, contents, out);
 }
 
 // Keeps, in order, the ids that name a live object of `type` (or of any type when -1).
-static void keep_live(std::vector<int>* ids, int type) {
-  THE_GAME* game = THE_GAME::inst();
-  auto gone = [game, type](int id) {
+static void keep_live(OBJECT_TABLE* table, std::vector<int>* ids, int type) {
+  auto gone = [table, type](int id) {
     if (!id) return true;
-    return type < 0 ? !game->find_object(id) : !game->find_object(id, type);
+    return type < 0 ? !table->find_object(id) : !table->find_object(id, type);
   };
   ids->erase(std::remove_if(ids->begin(), ids->end(), gone), ids->end());
 }
 
 void O_NODE::tidy() {
-  keep_live(&exits, T_NODE);
-  keep_live(&contents, -1);
+  if (!table) return;
+  keep_live(table, &exits, T_NODE);
+  keep_live(table, &contents, -1);
 }
 
 // The room editor: the plain object named by the "cp" object's "editor", if any.
-static OBJECT* find_editor(THE_GAME* game, OBJECT* global) {
-  OBJECT* cp = game->find_object(global->get_int("cp"), T_OBJECT);
+static OBJECT* find_editor(OBJECT_TABLE* table, OBJECT* global) {
+  OBJECT* cp = table->find_object(global->get_int("cp"), T_OBJECT);
   if (!cp) return nullptr;
   int editor = cp->get_int("editor");
-  return editor ? game->find_object(editor, T_OBJECT) : nullptr;
+  return editor ? table->find_object(editor, T_OBJECT) : nullptr;
 }
 
 void O_NODE::update() {
-  THE_GAME* game = THE_GAME::inst();
-  OBJECT* global = game->get_global_obj();
+  OBJECT* global = table ? table->global() : nullptr;
   if (!global) return;
-  OBJECT* editor = find_editor(game, global);
+  OBJECT* editor = find_editor(table, global);
   double x = get_double("x");
   double y = get_double("y");
   const char* go = get_str("goto");
@@ -131,10 +112,9 @@ void O_NODE::fade(OBJECT* global) {
 // In another room: objects that stand on another node by now and have fully faded in
 // there are no longer on this one.
 void O_NODE::drop_departed() {
-  THE_GAME* game = THE_GAME::inst();
   size_t count = contents.size();
   for (size_t i = 0; i < count; ++i) {
-    OBJECT* obj = game->find_object(contents[i], T_OBJECT);
+    OBJECT* obj = table->find_object(contents[i], T_OBJECT);
     if (obj && obj->get_int("node") != id && obj->get_double("fade") >= 255.0) contents[i] = 0;
   }
 }
@@ -142,21 +122,20 @@ void O_NODE::drop_departed() {
 // The player character resting here walks towards the node named by "goto". The script
 // call may add to `contents`, so the walk indexes instead of iterating.
 void O_NODE::start_walks(OBJECT* global, const char* target_name, int room) {
-  THE_GAME* game = THE_GAME::inst();
   size_t count = contents.size();
   for (size_t i = 0; i < count && i < contents.size(); ++i) {
     if (!contents[i]) continue;
-    OBJECT* walker = game->find_object(contents[i], T_OBJECT);
+    OBJECT* walker = table->find_object(contents[i], T_OBJECT);
     if (!walker) continue;
-    OBJECT* target = game->find_object_varval(T_NODE, "name", target_name);
-    OBJECT* old_node = game->find_object(walker->get_int("old_node"), T_NODE);
+    OBJECT* target = table->find_object_varval(T_NODE, "name", target_name);
+    OBJECT* old_node = table->find_object(walker->get_int("old_node"), T_NODE);
     if (!old_node) continue;
     if (str_cmp(walker->get_str("position"), "default")) continue;
     if (walker->get_int("node") != id || old_node->get_int("room") != room || !target) continue;
     if (walker->get_id() != global->get_int("id_Drune")) continue;
     walker->set("position", "moving");
-    static const int to_node = SCRIPTS::function("to_node");
-    SCRIPTS::start(to_node, walker->get_id(), target->get_id());
+    SCRIPT_DOOR& door = table->door();
+    door.start(door.function("to_node"), walker->get_id(), target->get_id());
     walker->set("position", "default");
   }
 }
@@ -211,6 +190,6 @@ void O_NODE::compete_for_selection(OBJECT* global, double distance) {
     global->set("selected", id);
     return;
   }
-  OBJECT* holder = THE_GAME::inst()->find_object(selected, T_NODE);
+  OBJECT* holder = table->find_object(selected, T_NODE);
   if (holder && holder->get_double("mouse_distance") > distance) global->set("selected", id);
 }

@@ -9,12 +9,8 @@
 
 class O_NODE : public OBJECT {
  public:
-  O_NODE();
-  ~O_NODE() override;
-
+  O_NODE() : OBJECT(T_NODE) {}
   O_NODE* to_node() override { return this; }
-  bool destroy() override;
-  void clear() override;
   void update() override;
 
   void connect(int id);                              // once only
@@ -23,11 +19,12 @@ class O_NODE : public OBJECT {
   void remove(int id);                               // leaves a 0 until tidy
   void fetch_exits(std::vector<int>* out) const;     // live ids only
   void fetch_contents(std::vector<int>* out) const;  // live ids only
-  void tidy();
+  void tidy() override;
   const std::vector<int>& get_exits() const { return exits; }
   const std::vector<int>& get_contents() const { return contents; }
 
  private:
+  void release() override;
   void fade(OBJECT* global);
   void drop_departed();
   void start_walks(OBJECT* global, const char* target_name, int room);

@@ -2,15 +2,16 @@
 
 #include <climits>
 
-#include "core/log.h"
-#include "core/utils.h"
+#include "base/log.h"
+#include "base/utils.h"
 
 int debug_count_object = 0;
 int OBJECT::next_id = 1;
 
-OBJECT::OBJECT() {
+OBJECT::OBJECT(int type) : type(type) {
   ++debug_count_object;
-  OBJECT::clear();
+  varset = new VARSET;
+  varset->owner = this;
 }
 
 OBJECT::~OBJECT() {
@@ -29,10 +30,6 @@ bool OBJECT::create() {
   }
   id = next_id;
   next_id = next_id == INT_MAX ? -1 : next_id + 1;
-  if (!varset) {
-    varset = new VARSET;
-    varset->owner = this;
-  }
   broken = false;
   return true;
 }
@@ -46,12 +43,8 @@ bool OBJECT::destroy() {
 void OBJECT::clear() {
   broken = true;
   id = 0;
-  if (varset) {
-    varset->clear();
-  } else {
-    varset = new VARSET;
-    varset->owner = this;
-  }
+  varset->clear();
+  release();
 }
 
 void OBJECT::set(const char* name, int val) {
@@ -77,13 +70,4 @@ double OBJECT::get_double(const char* name) const {
 }
 int OBJECT::get_int(const char* name) const {
   return round_int(varset->get_double_val(name));
-}
-
-O_PROTOTYPE::O_PROTOTYPE() {
-  O_PROTOTYPE::clear();
-}
-
-void O_PROTOTYPE::clear() {
-  OBJECT::clear();
-  type = T_PROTOTYPE;
 }

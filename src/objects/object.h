@@ -32,14 +32,16 @@ constexpr int OBJECT_TYPE_COUNT = 9;
 
 extern int debug_count_object;  // live OBJECT instances of every class
 
+class OBJECT_TABLE;
+
 class OBJECT {
-  friend class THE_GAME;  // the object table links and unlinks objects
+  friend class OBJECT_TABLE;  // links and unlinks objects
   friend class NAME_INDEX;
 
  public:
   static int next_id;  // shared id counter, starts at 1
 
-  OBJECT();
+  explicit OBJECT(int type = T_OBJECT);
   virtual ~OBJECT();
   OBJECT(const OBJECT&) = delete;
   OBJECT& operator=(const OBJECT&) = delete;
@@ -54,10 +56,18 @@ class OBJECT {
   virtual O_DS_LIST* to_ds_list() { return nullptr; }
   virtual O_SAMPLE* to_sample() { return nullptr; }
   virtual void redraw() {}
-  virtual bool create();   // broken -> live with the next id
-  virtual bool destroy();  // live -> cleared; false when already broken
-  virtual void clear();    // broken, id 0, no variables, class resources released
   virtual void update() {}
+  // Drops references to objects that are gone; the table calls it after each deletion
+  // pass for the kinds that hold such references.
+  virtual void tidy() {}
+  bool create();   // broken -> live with the next id
+  bool destroy();  // live -> cleared; false when already broken
+  void clear();    // broken, id 0, no variables, class resources released
+
+  // The table the object lives in; none for an object made on its own (tests).
+  OBJECT_TABLE* get_table() const { return table; }
+  bool is_dying() const { return dying; }  // its "DESTROY" listeners are running
+  void set_dying(bool now) { dying = now; }
 
   bool is_broken() const { return broken; }
   int get_id() const { return id; }
@@ -74,8 +84,13 @@ class OBJECT {
   int get_int(const char* name) const;  // rounded, halves away from zero
 
  protected:
+  // What a class holds beyond its variables, let go when the object is cleared for
+  // reuse. A class keeps its resources in owners, so dying needs no call of its own.
+  virtual void release() {}
+
   VARSET* varset = nullptr;  // owned; cleared, never replaced
-  int type = T_OBJECT;
+  OBJECT_TABLE* table = nullptr;
+  const int type;
   int id = 0;
   bool broken = true;
   OBJECT* next = nullptr;  // chain links, not owning
@@ -91,7 +106,6 @@ class OBJECT {
 // A registered object prototype, described by its "name", "script" and "namespace".
 class O_PROTOTYPE : public OBJECT {
  public:
-  O_PROTOTYPE();
+  O_PROTOTYPE() : OBJECT(T_PROTOTYPE) {}
   O_PROTOTYPE* to_prototype() override { return this; }
-  void clear() override;
 };

@@ -1,37 +1,23 @@
 #include "objects/sprite.h"
 
-#include "core/game.h"
-#include "core/utils.h"
+#include <algorithm>
+#include <memory>
+
+#include "base/utils.h"
+#include "objects/object_table.h"
 
 // Groups are names scripts pass; a missing one is the empty group.
 static const char* group_name(const char* group) {
   return group ? group : "";
 }
 
-O_SPRITE::O_SPRITE() {
-  O_SPRITE::clear();
-}
-
-O_SPRITE::~O_SPRITE() {
-  O_SPRITE::destroy();
-}
-
-bool O_SPRITE::destroy() {
-  bool was_live = OBJECT::destroy();
-  O_SPRITE::clear();
-  return was_live;
-}
-
-void O_SPRITE::clear() {
-  OBJECT::clear();
-  type = T_SPRITE;
-  for (size_t i = images.size(); i-- > 0;) delete images[i];
+void O_SPRITE::release() {
   images.clear();
   grouped = false;
 }
 
 void O_SPRITE::add_image(int image, int x, int y, int w, int h, const char* group, bool flip) {
-  SPR_NEST* frame = new SPR_NEST;
+  auto frame = std::make_unique<SPR_NEST>();
   frame->image = image;
   frame->x = x;
   frame->y = y;
@@ -39,7 +25,7 @@ void O_SPRITE::add_image(int image, int x, int y, int w, int h, const char* grou
   frame->h = h;
   frame->group = group_name(group);
   frame->flip = flip;
-  images.push_back(frame);
+  images.push_back(std::move(frame));
   grouped = false;
 }
 
@@ -47,9 +33,9 @@ const std::vector<const SPR_NEST*>* O_SPRITE::group_frames(const char* group) co
   if (!grouped) {
     groups.clear();
     std::string key;
-    for (const SPR_NEST* frame : images) {
+    for (const std::unique_ptr<SPR_NEST>& frame : images) {
       fold_case(frame->group.c_str(), &key);
-      groups[key].push_back(frame);
+      groups[key].push_back(frame.get());
     }
     grouped = true;
   }
@@ -83,16 +69,12 @@ int O_SPRITE::get_count(const char* group) const {
 }
 
 void O_SPRITE::tidy() {
-  THE_GAME* game = THE_GAME::inst();
-  std::vector<SPR_NEST*> kept;
-  kept.reserve(images.size());
-  for (SPR_NEST* frame : images) {
-    if (game->find_object(frame->image, T_IMAGE)) {
-      kept.push_back(frame);
-    } else {
-      delete frame;
-    }
-  }
-  if (kept.size() != images.size()) grouped = false;
-  images.swap(kept);
+  if (!table) return;
+  auto gone = [this](const std::unique_ptr<SPR_NEST>& frame) {
+    return !table->find_object(frame->image, T_IMAGE);
+  };
+  auto kept_end = std::remove_if(images.begin(), images.end(), gone);
+  if (kept_end == images.end()) return;
+  images.erase(kept_end, images.end());
+  grouped = false;
 }

@@ -1,6 +1,7 @@
 // Sprites: named collections of frames (rectangles cut from images) in named groups.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,25 +18,22 @@ struct SPR_NEST {
 
 class O_SPRITE : public OBJECT {
  public:
-  O_SPRITE();
-  ~O_SPRITE() override;
-
+  O_SPRITE() : OBJECT(T_SPRITE) {}
   O_SPRITE* to_sprite() override { return this; }
-  bool destroy() override;
-  void clear() override;
 
   void add_image(int image, int x, int y, int w, int h, const char* group, bool flip);
   // Frame number `index` of `group` (case-insensitive); false, writing nothing, if absent.
   bool get_image(const char* group, int index, int* image, int* x, int* y, int* w, int* h,
                  bool* flip = nullptr) const;
   int get_count(const char* group) const;
-  void tidy();  // drops frames whose image is gone
-  const std::vector<SPR_NEST*>& get_images() const { return images; }
+  void tidy() override;  // drops frames whose image is gone
+  const std::vector<std::unique_ptr<SPR_NEST>>& get_images() const { return images; }
 
  private:
+  void release() override;
   const SPR_NEST* find_frame(const char* group, int index) const;  // null when absent
 
-  std::vector<SPR_NEST*> images;  // owned, registration order
+  std::vector<std::unique_ptr<SPR_NEST>> images;  // registration order
   // The frames of each group (name folded to lower case), in registration order: drawing
   // picks a frame by group and number thousands of times a frame. Made again on demand
   // after the frames change.

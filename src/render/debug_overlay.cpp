@@ -8,13 +8,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "objects/object_kinds.h"
 #include "render/renderer.h"
 
 namespace {
 
-constexpr const char* TYPE_NAMES[OBJECT_TYPE_COUNT] = {
-    "object", "prototype", "event", "image", "audio", "node", "sprite", "list", "file",
-};
 constexpr float MARGIN = 4.0f;
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -32,7 +30,7 @@ std::vector<std::string> overlay_lines(const OVERLAY_FACTS& f) {
   lines.push_back(format("%d fps, frame %.2f ms", f.fps, f.frame_ms));
   std::string objects = "objects:";
   for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
-    if (f.objects[type] > 0) objects += format(" %s %d", TYPE_NAMES[type], f.objects[type]);
+    if (f.objects[type] > 0) objects += format(" %s %d", object_word(type), f.objects[type]);
   }
   lines.push_back(objects);
   lines.push_back(format("coroutines %d, Lua memory %d KB", f.coroutines, f.lua_kb));

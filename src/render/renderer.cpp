@@ -10,10 +10,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/game.h"
-#include "core/main_loop.h"
 #include "objects/image.h"
 #include "objects/object.h"
+#include "objects/object_table.h"
+#include "platform/device.h"
 #include "render/quad_batch.h"
 #include "values/varset.h"
 
@@ -127,8 +127,12 @@ bool drawable_size(double v) {
   return drawable(v) && v >= 0.0;
 }
 
+// What the renderer was handed: where it draws, and whose global object it reads.
+const DEVICE* device = nullptr;
+OBJECT_TABLE* objects = nullptr;
+
 OBJECT* global() {
-  return THE_GAME::inst()->get_global_obj();
+  return objects ? objects->global() : nullptr;
 }
 
 // The global object's picture settings, read again only when the global object or one
@@ -193,7 +197,24 @@ ALLEGRO_COLOR drawing_color(OBJECT* global) {
                      low_byte(global->get_int("color_b")), low_byte(global->get_int("color_a")));
 }
 
+LETTERBOX letterbox(double W, double H, double w, double h) {
+  double s = h / H;  // buffer pixels per display pixel when the heights match
+  double dw = w / s;
+  if (dw > W) {
+    s = w / W;
+    dw = w / s;
+  }
+  double dh = h / s;
+  return {W * 0.5 - dw * 0.5, H * 0.5 - dh * 0.5, dw, dh};
+}
+
 namespace render {
+
+void attach(const DEVICE* drawn_on, OBJECT_TABLE* settings_from) {
+  flush();
+  device = drawn_on;
+  objects = settings_from;
+}
 
 // Sets the blender unless it is already set; a change sends the held batch first, which
 // was meant for the old blender.
@@ -216,17 +237,18 @@ void flush() {
 
 ALLEGRO_BITMAP* screen_for_reading() {
   flush();
-  THE_GAME* game = THE_GAME::inst();
-  if (game->get_screenbuf()) return game->get_screenbuf();
-  if (game->get_display()) return al_get_backbuffer(game->get_display());
+  ALLEGRO_BITMAP* buffer = device ? device->get_screenbuf() : nullptr;
+  ALLEGRO_DISPLAY* display = device ? device->get_display() : nullptr;
+  if (buffer) return buffer;
+  if (display) return al_get_backbuffer(display);
   return al_get_target_bitmap();
 }
 
 void begin_frame() {
   flush();
-  THE_GAME* game = THE_GAME::inst();
-  ALLEGRO_BITMAP* target = game->get_screenbuf();
-  if (!target && game->get_display()) target = al_get_backbuffer(game->get_display());
+  ALLEGRO_BITMAP* target = device ? device->get_screenbuf() : nullptr;
+  ALLEGRO_DISPLAY* display = device ? device->get_display() : nullptr;
+  if (!target && display) target = al_get_backbuffer(display);
   if (!target) return;
   al_set_target_bitmap(target);
   al_clear_to_color(al_map_rgba(0, 0, 0, 0));
@@ -234,9 +256,8 @@ void begin_frame() {
 
 void end_frame() {
   flush();
-  THE_GAME* game = THE_GAME::inst();
-  ALLEGRO_DISPLAY* display = game->get_display();
-  ALLEGRO_BITMAP* buffer = game->get_screenbuf();
+  ALLEGRO_DISPLAY* display = device ? device->get_display() : nullptr;
+  ALLEGRO_BITMAP* buffer = device ? device->get_screenbuf() : nullptr;
   if (!display || !buffer) return;
   al_set_target_backbuffer(display);
   double w = al_get_bitmap_width(buffer);

@@ -11,6 +11,8 @@
 #include <allegro5/allegro_font.h>  // the text alignments
 
 class OBJECT;
+class DEVICE;
+class OBJECT_TABLE;
 
 enum BLENDING {
   PICTURE_BLENDING,   // add, one, inverse alpha: premultiplied pictures
@@ -60,7 +62,23 @@ inline double float_precision(double v) {
   return v >= -3.4e38 && v <= 3.4e38 ? static_cast<double>(static_cast<float>(v)) : v;
 }
 
+struct LETTERBOX {
+  double left;
+  double top;
+  double width;
+  double height;
+};
+
+// Where a buffer of w x h lands on a display of W x H: as large as fits, proportions
+// kept, centred.
+LETTERBOX letterbox(double W, double H, double w, double h);
+
 namespace render {
+
+// Where the renderer draws (the device's screen buffer, else its display's back buffer,
+// else the current target) and whose global object its settings come from. Either may
+// be none: then it draws on the current target with default settings.
+void attach(const DEVICE* device, OBJECT_TABLE* objects);
 
 // --- frames
 void begin_frame();  // targets the screen buffer (else the back buffer), clears it

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/game.h"
-#include "core/utils.h"
+#include "base/utils.h"
+#include "scripting/script_context.h"
 #include "values/var_name.h"
+#include "world/world.h"
 
 const char* const NOT_ENOUGH_ARGUMENTS = "not enough arguments";
 const char* const INCORRECT_ARGUMENTS = "incorrect arguments";
@@ -93,8 +94,8 @@ void forget_var_name_cache() {
   anchored_names = 0;
 }
 
-OBJECT* global_object() {
-  return THE_GAME::inst()->get_global_obj();
+OBJECT* global_object(lua_State* L) {
+  return script_context(L).world->get_global_obj();
 }
 
 void push_id(lua_State* L, int id) {

@@ -27,5 +27,5 @@ const char* arg_str(lua_State* L, int index);
 const char* arg_var_name(lua_State* L, int index);
 void forget_var_name_cache();  // when a state closes: its strings are gone
 
-OBJECT* global_object();  // the game's global object, or none
+OBJECT* global_object(lua_State* L);  // the world's global object, or none
 void push_id(lua_State* L, int id);

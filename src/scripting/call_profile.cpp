@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "core/game.h"
+#include "base/profiler.h"
 #include "scripting/function_names.h"
 
-CALL_PROFILE call_profile;
+void CALL_PROFILE::toggle_lua_timer(PROFILE_TICKS now) {
+  if (profiler) profiler->toggle(TIMER_LUA, now);
+}
 
 void CALL_PROFILE::charge(PROFILE_TICKS now) {
   costs[static_cast<size_t>(open.back())].ticks += now - last;
@@ -21,7 +23,7 @@ void CALL_PROFILE::enter(int fn) {
     carried = 0;
   } else {
     now = profile_ticks();
-    THE_GAME::inst()->timer(TIMER_LUA, now);
+    toggle_lua_timer(now);
   }
   ++depth_;
   if (!by_function) return;
@@ -42,13 +44,13 @@ void CALL_PROFILE::leave() {
   if (runs > 0) {
     carried = now;  // the next call of the run starts here; the run's end stops the timer
   } else {
-    THE_GAME::inst()->timer(TIMER_LUA, now);
+    toggle_lua_timer(now);
   }
 }
 
 void CALL_PROFILE::run_end() {
   if (runs == 0 || --runs > 0 || !carried) return;
-  THE_GAME::inst()->timer(TIMER_LUA, carried);
+  toggle_lua_timer(carried);
   carried = 0;
 }
 

@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/profile_clock.h"
-#include "objects/scripts.h"
+#include "base/profile_clock.h"
+#include "objects/script_door.h"
 
+class PROFILER;
+
+// One per scribe: its states' entries nest into one another, so they share the table.
 class CALL_PROFILE {
  public:
+  // The profiler whose "LUA" timer the entries run; none (tests, tools) leaves it out.
+  void set_profiler(PROFILER* p) { profiler = p; }
   void enter(int fn);  // fn 0: script time that belongs to no function (making a coroutine)
   void leave();
   // Between these, calls made one after another from the engine share readings: the one
@@ -30,6 +35,9 @@ class CALL_PROFILE {
     PROFILE_TICKS ticks = 0;
   };
   void charge(PROFILE_TICKS now);
+  void toggle_lua_timer(PROFILE_TICKS now);
+
+  PROFILER* profiler = nullptr;
 
   std::vector<COST> costs;  // by function handle
   std::vector<int> open;    // the entered functions, innermost last
@@ -38,5 +46,3 @@ class CALL_PROFILE {
   PROFILE_TICKS last = 0;     // the reading that began the innermost entry's current stretch
   PROFILE_TICKS carried = 0;  // the last call's end reading, for the next call of a run
 };
-
-extern CALL_PROFILE call_profile;

@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "core/game.h"
+#include "base/log.h"
 #include "objects/file.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
+#include "world/world.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ int with_traceback(lua_State* L) {
   return 1;
 }
 
-const O_FILE* script_file(const char* path) {
-  OBJECT* obj = THE_GAME::inst()->find_object_varval(T_FILE, "filepath", path);
+const O_FILE* script_file(WORLD* world, const char* path) {
+  OBJECT* obj = world->objects().find_object_varval(T_FILE, "filepath", path);
   const O_FILE* file = obj ? obj->to_file() : nullptr;
   return file && file->get_file() ? file : nullptr;
 }
@@ -31,7 +32,7 @@ const O_FILE* script_file(const char* path) {
 // global and object.
 bool THE_SCRIBE::reload(const char* name, const char* path) {
   LUA_STATE* state = live_state(name);
-  const O_FILE* file = path ? script_file(path) : nullptr;
+  const O_FILE* file = path ? script_file(context.world, path) : nullptr;
   if (!state || !state->get_lua() || !file) return false;
   lua_State* L = state->get_lua();
   int top = lua_gettop(L);

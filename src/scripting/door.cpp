@@ -1,90 +1,65 @@
-// The engine's door into the scripts (objects/scripts.h): every call goes to the one
+// The engine's door into the scripts (objects/script_door.h): every call goes to the one
 // script state, MAIN_STATE.
-#include "objects/scripts.h"
+#include "objects/script_door.h"
 
 #include "scripting/call_profile.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
 
-void SCRIPTS::open(const char* root) {
-  THE_SCRIBE::inst()->start(root);
+void THE_SCRIBE::load_main() {
+  load(MAIN_STATE, "data/script/Main.lua");
 }
 
-void SCRIPTS::close() {
-  if (THE_SCRIBE::exists()) delete THE_SCRIBE::inst();
+void THE_SCRIBE::load(const char* path) {
+  load(MAIN_STATE, path);
 }
 
-void SCRIPTS::load_main() {
-  THE_SCRIBE::inst()->load();
+bool THE_SCRIBE::ready() {
+  return main_state() != nullptr;
 }
 
-void SCRIPTS::load(const char* path) {
-  THE_SCRIBE::inst()->load(MAIN_STATE, path);
+bool THE_SCRIBE::reload(const char* path) {
+  return reload(MAIN_STATE, path);
 }
 
-bool SCRIPTS::ready() {
-  return THE_SCRIBE::inst()->main_state() != nullptr;
+int THE_SCRIBE::live_coroutines() {
+  return live_thread_count();
 }
 
-bool SCRIPTS::reload(const char* path) {
-  return THE_SCRIBE::inst()->reload(MAIN_STATE, path);
-}
-
-int SCRIPTS::live_coroutines() {
-  return THE_SCRIBE::inst()->live_thread_count();
-}
-
-int SCRIPTS::function(const char* dotted_name) {
+int THE_SCRIBE::function(const char* dotted_name) {
   return intern_function(dotted_name);
 }
 
-void SCRIPTS::call_listener(int fn, int id, VARSET* vs) {
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
-  if (LUA_STATE* state = scribe->main_state()) scribe->call_listener(state, fn, id, vs);
+void THE_SCRIBE::call_listener(int fn, int id, VARSET* vs) {
+  if (LUA_STATE* state = main_state()) call_listener(state, fn, id, vs);
 }
 
-SCRIPTS::LISTENER_RUN::LISTENER_RUN() {
+void THE_SCRIBE::listener_run_begin() {
   call_profile.run_begin();
 }
 
-SCRIPTS::LISTENER_RUN::~LISTENER_RUN() {
+void THE_SCRIBE::listener_run_end() {
   call_profile.run_end();
 }
 
-void SCRIPTS::call(int fn) {
-  THE_SCRIBE::inst()->call(MAIN_STATE, fn, nullptr, 0);
+void THE_SCRIBE::call(int fn) {
+  call(MAIN_STATE, fn, nullptr, 0);
 }
 
-void SCRIPTS::call(int fn, int id) {
-  THE_SCRIBE::inst()->call(MAIN_STATE, fn, &id, 1);
+void THE_SCRIBE::call(int fn, int id) {
+  call(MAIN_STATE, fn, &id, 1);
 }
 
-void SCRIPTS::start(int fn) {
-  THE_SCRIBE::inst()->start(MAIN_STATE, fn, nullptr, 0);
+void THE_SCRIBE::start(int fn) {
+  start(MAIN_STATE, fn, nullptr, 0);
 }
 
-void SCRIPTS::start(int fn, int a, int b) {
+void THE_SCRIBE::start(int fn, int a, int b) {
   const int ids[] = {a, b};
-  THE_SCRIBE::inst()->start(MAIN_STATE, fn, ids, 2);
+  start(MAIN_STATE, fn, ids, 2);
 }
 
-void SCRIPTS::step() {
-  THE_SCRIBE::inst()->step();
-}
-
-void SCRIPTS::tidy() {
-  THE_SCRIBE::inst()->tidy();
-}
-
-void SCRIPTS::purge() {
-  THE_SCRIBE::inst()->purge();
-}
-
-void SCRIPTS::clear() {
-  THE_SCRIBE::inst()->clear();
-}
-
-void SCRIPTS::costliest(size_t count, std::vector<FUNCTION_COST>* out) {
+void THE_SCRIBE::costliest(size_t count, std::vector<FUNCTION_COST>* out) {
   call_profile.costliest(count, out);
 }

@@ -1,7 +1,7 @@
 // Text escapes and text clamping shared by the drawing and text script functions.
 #include "scripting/drawing.h"
 
-#include "core/utils.h"
+#include "base/utils.h"
 #include "objects/object.h"
 
 namespace {

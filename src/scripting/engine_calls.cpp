@@ -3,15 +3,15 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "core/error_code.h"
-#include "core/game.h"
-#include "core/utils.h"
+#include "base/log.h"
+#include "base/utils.h"
 #include "scripting/args.h"
 #include "scripting/call_profile.h"
 #include "scripting/function_names.h"
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
+#include "scripting/script_context.h"
 #include "values/varset.h"
 
 namespace {
@@ -131,12 +131,12 @@ bool push_arguments(lua_State* L, const char* sig, va_list* ap) {
         break;
       default:
         log_bug("invalid option (%c)", *p);
-        error_code = 1;
+        report_fatal(1, nullptr);
         return false;
     }
     if (!lua_checkstack(L, 1)) {
       log_bug("too many arguments");
-      error_code = 1;
+      report_fatal(1, nullptr);
       return false;
     }
   }
@@ -169,11 +169,11 @@ bool read_results(lua_State* L, const char* sig, int first, va_list* ap) {
         continue;
       default:
         log_bug("invalid option (%c)", *p);
-        error_code = 1;
+        report_fatal(1, nullptr);
         return false;
     }
     log_bug("wrong result type");
-    error_code = 1;
+    report_fatal(1, nullptr);
     return false;
   }
   return true;
@@ -181,7 +181,7 @@ bool read_results(lua_State* L, const char* sig, int first, va_list* ap) {
 
 void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name) {
   log_bug("error running function `%s' (%s): %s", func, lt_name, error_text(L, -1));
-  error_code = 1;
+  report_fatal(1, nullptr);
 }
 
 // Pushes function fn onto L, a thread of `state`; a failed lookup is logged (fatal) and
@@ -195,10 +195,11 @@ bool push_or_fail(LUA_STATE* state, lua_State* L, int fn) {
 
 // Runs the function and its `narg` arguments on top of L under the LUA timer, leaving
 // the results. A failure is logged (fatal) and leaves nothing.
-bool run_protected(LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
-  call_profile.enter(fn);
+bool run_protected(CALL_PROFILE& profile, LUA_STATE* state, lua_State* L, int fn, int narg,
+                   int nres) {
+  profile.enter(fn);
   int status = lua_pcallk(L, narg, nres, MESSAGE_HANDLER_INDEX, 0, nullptr);
-  call_profile.leave();
+  profile.leave();
   if (status == LUA_OK) return true;
   const char* func = function_name(fn).dotted.c_str();
   log_engine_call_failure(L, func, state->get_name());
@@ -209,8 +210,8 @@ bool run_protected(LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
 
 // A new coroutine of the named state holding function fn, ready for its arguments; none
 // (logged) when there is no state or no such function.
-LUA_THREAD* begin_coroutine(const char* lt_name, int fn) {
-  LUA_THREAD* thread = THE_SCRIBE::inst()->create_lua_thread(lt_name);
+LUA_THREAD* begin_coroutine(THE_SCRIBE* scribe, const char* lt_name, int fn) {
+  LUA_THREAD* thread = scribe->create_lua_thread(lt_name);
   if (!thread) {
     log_bug("lua_call_va lt == NULL");
     return nullptr;
@@ -218,7 +219,7 @@ LUA_THREAD* begin_coroutine(const char* lt_name, int fn) {
   const char* func = function_name(fn).dotted.c_str();
   thread->set_fn(fn);
   lua_State* co = thread->get_lua();
-  if (!push_function(THE_SCRIBE::inst()->live_state(lt_name), co, fn)) {
+  if (!push_function(scribe->live_state(lt_name), co, fn)) {
     log_engine_call_failure(co, func, lt_name);
     thread->kill();
     return nullptr;
@@ -228,11 +229,11 @@ LUA_THREAD* begin_coroutine(const char* lt_name, int fn) {
 
 // The first resume, with `narg` arguments above the function. A coroutine that yielded
 // stays for the step pass; one that failed is logged (fatal) and ended. Returns the status.
-int resume_first(LUA_THREAD* thread, int narg, const char* lt_name) {
+int resume_first(CALL_PROFILE& profile, LUA_THREAD* thread, int narg, const char* lt_name) {
   lua_State* co = thread->get_lua();
-  call_profile.enter(thread->get_fn());
+  profile.enter(thread->get_fn());
   int status = lua_resume(co, nullptr, narg);
-  call_profile.leave();
+  profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(co, 0);  // yielded values are ignored
   } else if (status != LUA_OK) {
@@ -259,7 +260,7 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
   va_start(ap, sig);
   if (push_or_fail(state, L, fn) && push_arguments(L, sig, &ap)) {
     SIGNATURE parsed = parse_signature(sig);
-    if (run_protected(state, L, fn, parsed.narg, parsed.nres)) {
+    if (run_protected(call_profile, state, L, fn, parsed.narg, parsed.nres)) {
       if (parsed.nres > 0) read_results(L, sig, lua_gettop(L) - parsed.nres + 1, &ap);
       // String results point into the interpreter: leave them on its stack.
       if (parsed.string_results) top = lua_gettop(L);
@@ -270,7 +271,7 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
 }
 
 void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* sig, ...) {
-  LUA_THREAD* thread = begin_coroutine(lt_name, intern_function(func));
+  LUA_THREAD* thread = begin_coroutine(this, lt_name, intern_function(func));
   if (!thread) return;
   if (!sig) sig = "";
   lua_State* co = thread->get_lua();
@@ -280,7 +281,7 @@ void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* 
     thread->kill();
   } else {
     SIGNATURE parsed = parse_signature(sig);
-    if (resume_first(thread, parsed.narg, lt_name) == LUA_OK) {
+    if (resume_first(call_profile, thread, parsed.narg, lt_name) == LUA_OK) {
       if (parsed.nres > 0) read_results(co, sig, lua_gettop(co) - parsed.nres + 1, &ap);
       thread->kill();
     }
@@ -294,7 +295,7 @@ void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
   if (!push_or_fail(state, L, fn)) return;
   lua_pushinteger(L, id);
   if (vs) push_varset(L, vs);
-  run_protected(state, L, fn, vs ? 2 : 1, 0);
+  run_protected(call_profile, state, L, fn, vs ? 2 : 1, 0);
 }
 
 void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
@@ -307,17 +308,17 @@ void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
   int top = lua_gettop(L);
   if (push_or_fail(state, L, fn)) {
     for (int i = 0; i < count; ++i) lua_pushinteger(L, ids[i]);
-    run_protected(state, L, fn, count, 0);
+    run_protected(call_profile, state, L, fn, count, 0);
   }
   lua_settop(L, top);
 }
 
 void THE_SCRIBE::start(const char* lt_name, int fn, const int* ids, int count) {
-  LUA_THREAD* thread = begin_coroutine(lt_name, fn);
+  LUA_THREAD* thread = begin_coroutine(this, lt_name, fn);
   if (!thread) return;
   lua_State* co = thread->get_lua();
   for (int i = 0; i < count; ++i) lua_pushinteger(co, ids[i]);
-  if (resume_first(thread, count, lt_name) == LUA_OK) thread->kill();
+  if (resume_first(call_profile, thread, count, lt_name) == LUA_OK) thread->kill();
 }
 
 // call(state, func, arg..., returns): starts func of any state as a coroutine. Its
@@ -331,7 +332,7 @@ int fun_call(lua_State* L) {
   int returns = arg_int(L, n);
   const char* lt_name = lua_tostring(L, 1);
   const char* func = lua_tostring(L, 2);
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
+  THE_SCRIBE* scribe = script_context(L).scribe;
   LUA_THREAD* thread = scribe->create_lua_thread(lt_name);
   if (!thread) raise_error(L, "Lua state not found.");
   int fn = intern_function(func);
@@ -355,9 +356,10 @@ int fun_call(lua_State* L) {
       raise_error(L, "too many arguments");
     }
   }
-  call_profile.enter(fn);
+  CALL_PROFILE& profile = scribe->profile();
+  profile.enter(fn);
   int status = lua_resume(co, L, n - 3);
-  call_profile.leave();
+  profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(co, 0);
     return 0;

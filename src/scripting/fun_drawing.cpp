@@ -2,26 +2,33 @@
 // and the drawing colour. Each checks its arguments, looks its objects up and hands the
 // logical coordinates to the renderer. Drawing is timed on the "DRAW" timer; every path
 // that starts it stops it.
-#include "core/game.h"
+#include "base/profiler.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
 #include "render/renderer.h"
 #include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/script_context.h"
+#include "world/world.h"
 
 namespace {
 
-void draw_timer() {
-  THE_GAME::inst()->timer(TIMER_DRAW);
+// The world's profiler, read once per call; none in tests and tools.
+PROFILER* draw_profiler(lua_State* L) {
+  return script_context(L).world->profiler();
+}
+
+void draw_timer(PROFILER* profiler) {
+  if (profiler) profiler->toggle(TIMER_DRAW);
 }
 
 // Looks up the image named by argument 1, then starts the "DRAW" timer; answers its
 // bitmap, or none when there is nothing to draw (the timer runs either way).
-ALLEGRO_BITMAP* begin_image_draw(lua_State* L) {
-  OBJECT* obj = THE_GAME::inst()->find_object_varval(T_IMAGE, "name", arg_str(L, 1));
+ALLEGRO_BITMAP* begin_image_draw(lua_State* L, WORLD* world) {
+  OBJECT* obj = world->objects().find_object_varval(T_IMAGE, "name", arg_str(L, 1));
   O_IMAGE* image = obj ? obj->to_image() : nullptr;
-  draw_timer();
+  draw_timer(world->profiler());
   return image ? image->get_bmp() : nullptr;
 }
 
@@ -41,8 +48,9 @@ int fun_draw_image(lua_State* L) {
   double y = arg_coord(L, 3);
   double scale = n >= 4 ? arg_coord(L, 4) : 1.0;
   double alpha = n >= 5 ? arg_coord(L, 5) : 1.0;
-  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L)) render::draw_image(bmp, x, y, scale, alpha);
-  draw_timer();
+  WORLD* world = script_context(L).world;
+  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L, world)) render::draw_image(bmp, x, y, scale, alpha);
+  draw_timer(world->profiler());
   return 0;
 }
 
@@ -53,8 +61,9 @@ int fun_draw_image_alpha(lua_State* L) {
   double x = arg_coord(L, 2);
   double y = arg_coord(L, 3);
   double alpha = arg_coord(L, 4);
-  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L)) render::draw_image_alpha(bmp, x, y, alpha);
-  draw_timer();
+  WORLD* world = script_context(L).world;
+  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L, world)) render::draw_image_alpha(bmp, x, y, alpha);
+  draw_timer(world->profiler());
   return 0;
 }
 
@@ -65,10 +74,11 @@ int fun_draw_image_scaled(lua_State* L) {
   double x = arg_coord(L, 2);
   double y = arg_coord(L, 3);
   double scale = arg_coord(L, 4);
-  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L)) {
+  WORLD* world = script_context(L).world;
+  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L, world)) {
     render::draw_image_scaled(bmp, x, y, scale, nullptr);
   }
-  draw_timer();
+  draw_timer(world->profiler());
   return 0;
 }
 
@@ -81,10 +91,11 @@ int fun_draw_image_scaled_a(lua_State* L) {
   double y = arg_coord(L, 3);
   double scale = arg_coord(L, 4);
   double alpha = arg_coord(L, 5);
-  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L)) {
+  WORLD* world = script_context(L).world;
+  if (ALLEGRO_BITMAP* bmp = begin_image_draw(L, world)) {
     render::draw_image_scaled(bmp, x, y, scale, &alpha);
   }
-  draw_timer();
+  draw_timer(world->profiler());
   return 0;
 }
 
@@ -94,8 +105,9 @@ int fun_draw_sprite(lua_State* L) {
   require_string(L, 1);
   require_string(L, 2);
   require_numbers(L, 3, n < 9 ? n : 9);
-  THE_GAME* game = THE_GAME::inst();
-  OBJECT* obj = game->find_object_varval(T_SPRITE, "name", arg_str(L, 1));
+  WORLD* world = script_context(L).world;
+  OBJECT_TABLE& objects = world->objects();
+  OBJECT* obj = objects.find_object_varval(T_SPRITE, "name", arg_str(L, 1));
   O_SPRITE* sprite = obj ? obj->to_sprite() : nullptr;
   if (!sprite) return 0;
   double alpha = arg_coord(L, 7);
@@ -110,42 +122,46 @@ int fun_draw_sprite(lua_State* L) {
                   alpha,
                   n >= 8 ? arg_coord(L, 8) : 0.0,
                   n >= 9 ? arg_coord(L, 9) : 0.0};
-  draw_timer();
-  OBJECT* img = game->find_object(frame.image, T_IMAGE);
+  PROFILER* profiler = world->profiler();
+  draw_timer(profiler);
+  OBJECT* img = objects.find_object(frame.image, T_IMAGE);
   O_IMAGE* image = img ? img->to_image() : nullptr;
   if (ALLEGRO_BITMAP* bmp = image ? image->get_bmp() : nullptr) {
     render::draw_sprite_frame(bmp, frame, at);
   }
-  draw_timer();
+  draw_timer(profiler);
   return 0;
 }
 
 int fun_draw_line(lua_State* L) {
   require_args(L, 5);
   require_numbers(L, 1, 5);
-  draw_timer();
+  PROFILER* profiler = draw_profiler(L);
+  draw_timer(profiler);
   render::draw_line(arg_coord(L, 1), arg_coord(L, 2), arg_coord(L, 3), arg_coord(L, 4),
                     arg_coord(L, 5));
-  draw_timer();
+  draw_timer(profiler);
   return 0;
 }
 
 int fun_draw_filled_rectangle(lua_State* L) {
   require_args(L, 4);
   require_numbers(L, 1, 4);
-  draw_timer();
+  PROFILER* profiler = draw_profiler(L);
+  draw_timer(profiler);
   render::draw_filled_rectangle(arg_coord(L, 1), arg_coord(L, 2), arg_coord(L, 3), arg_coord(L, 4));
-  draw_timer();
+  draw_timer(profiler);
   return 0;
 }
 
 int fun_draw_circle(lua_State* L) {
   require_args(L, 5);
   require_numbers(L, 1, 5);
-  draw_timer();
+  PROFILER* profiler = draw_profiler(L);
+  draw_timer(profiler);
   render::draw_circle(arg_coord(L, 1), arg_coord(L, 2), arg_coord(L, 3), arg_coord(L, 4),
                       arg_int(L, 5));
-  draw_timer();
+  draw_timer(profiler);
   return 0;
 }
 
@@ -153,7 +169,7 @@ int fun_set_color(lua_State* L) {
   int n = lua_gettop(L);
   require_args(L, 3);
   require_numbers(L, 1, n < 4 ? n : 4);
-  OBJECT* global = global_object();
+  OBJECT* global = global_object(L);
   if (n >= 5 || !global) return 0;
   global->set("color_r", arg_int(L, 1));
   global->set("color_g", arg_int(L, 2));

@@ -1,9 +1,11 @@
 // Script functions for lists of typed values. Every list argument is a list id; the
 // checks answer "incorrect arguments" also for missing arguments.
-#include "core/game.h"
+#include "base/log.h"
 #include "objects/ds_list.h"
 #include "scripting/args.h"
 #include "scripting/functions.h"
+#include "scripting/script_context.h"
+#include "world/world.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ void check_list_args(lua_State* L, int count, int numbers) {
 }
 
 O_DS_LIST* list_arg(lua_State* L) {
-  OBJECT* obj = THE_GAME::inst()->find_object(arg_int(L, 1), T_DS_LIST);
+  OBJECT* obj = script_context(L).world->objects().find_object(arg_int(L, 1), T_DS_LIST);
   return obj ? obj->to_ds_list() : nullptr;
 }
 
@@ -49,11 +51,11 @@ void with_value(lua_State* L, int index, STORE store) {
 }  // namespace
 
 int fun_ds_list_create(lua_State* L) {
-  THE_GAME* game = THE_GAME::inst();
-  OBJECT* obj = game->create_object(T_DS_LIST);
-  if (obj) game->init_object(obj);
+  OBJECT_TABLE& objects = script_context(L).world->objects();
+  OBJECT* obj = objects.create_object(T_DS_LIST);
+  if (obj) objects.init_object(obj);
   if (!obj || !obj->to_ds_list()) {
-    game->log("Unable to create a new object for ds list.");
+    log_line("Unable to create a new object for ds list.");
     lua_pushnil(L);
     return 1;
   }
@@ -63,7 +65,7 @@ int fun_ds_list_create(lua_State* L) {
 
 int fun_ds_list_destroy(lua_State* L) {
   check_list_args(L, 1, 1);
-  if (O_DS_LIST* list = list_arg(L)) THE_GAME::inst()->destroy_object(list);
+  if (O_DS_LIST* list = list_arg(L)) script_context(L).world->destroy_object(list);
   return 0;
 }
 

@@ -1,10 +1,12 @@
 // Script functions for the room graph: making, linking and filling nodes.
 #include <vector>
 
-#include "core/game.h"
+#include "base/log.h"
 #include "objects/node.h"
 #include "scripting/args.h"
 #include "scripting/functions.h"
+#include "scripting/script_context.h"
+#include "world/world.h"
 
 namespace {
 
@@ -26,15 +28,14 @@ NodeRef read_node_arg(lua_State* L, int index) {
   return ref;
 }
 
-O_NODE* find_node_by(const NodeRef& ref, bool zero_is_empty_name) {
-  THE_GAME* game = THE_GAME::inst();
+O_NODE* find_node_by(OBJECT_TABLE& objects, const NodeRef& ref, bool zero_is_empty_name) {
   OBJECT* obj = nullptr;
   if (ref.name) {
-    obj = game->find_object_varval(T_NODE, "name", ref.name);
+    obj = objects.find_object_varval(T_NODE, "name", ref.name);
   } else if (ref.id == 0 && zero_is_empty_name) {
-    obj = game->find_object_varval(T_NODE, "name", "");
+    obj = objects.find_object_varval(T_NODE, "name", "");
   } else {
-    obj = game->find_object(ref.id, T_NODE);
+    obj = objects.find_object(ref.id, T_NODE);
   }
   return obj ? obj->to_node() : nullptr;
 }
@@ -53,8 +54,9 @@ bool two_nodes(lua_State* L, O_NODE** a, O_NODE** b) {
   require_args(L, 2);
   NodeRef ra = read_node_arg(L, 1);
   NodeRef rb = read_node_arg(L, 2);
-  *a = find_node_by(ra, true);
-  *b = find_node_by(rb, true);
+  OBJECT_TABLE& objects = script_context(L).world->objects();
+  *a = find_node_by(objects, ra, true);
+  *b = find_node_by(objects, rb, true);
   return *a && *b;
 }
 
@@ -63,8 +65,9 @@ bool node_and_object(lua_State* L, O_NODE** node, OBJECT** obj) {
   require_args(L, 1);
   NodeRef ref = read_node_arg(L, 1);
   int id = arg_int(L, 2);  // not tested: a missing or non-numeric id reads 0
-  *node = find_node_by(ref, false);
-  *obj = THE_GAME::inst()->find_object(id);
+  OBJECT_TABLE& objects = script_context(L).world->objects();
+  *node = find_node_by(objects, ref, false);
+  *obj = objects.find_object(id);
   return *node && *obj;
 }
 
@@ -75,14 +78,14 @@ int fun_node_create(lua_State* L) {
   require_string(L, 1);
   for (int i = 2; i <= 4; ++i) require_number(L, i);
   double x = arg_double(L, 2), y = arg_double(L, 3), z = arg_double(L, 4);
-  THE_GAME* game = THE_GAME::inst();
-  OBJECT* obj = game->instance_create("Node", T_NODE);
+  WORLD* world = script_context(L).world;
+  OBJECT* obj = world->instance_create("Node", T_NODE);
   if (!obj) {
     push_id(L, 0);
     return 1;
   }
   if (!obj->to_node()) {
-    game->destroy_object(obj);
+    world->destroy_object(obj);
     push_id(L, 0);
     return 1;
   }
@@ -133,7 +136,8 @@ int fun_node_remove(lua_State* L) {
 
 int fun_node_exits(lua_State* L) {
   require_args(L, 1);
-  O_NODE* node = find_node_by(read_node_arg(L, 1), false);
+  NodeRef ref = read_node_arg(L, 1);
+  O_NODE* node = find_node_by(script_context(L).world->objects(), ref, false);
   if (!node) {
     lua_pushnil(L);
     return 1;
@@ -147,11 +151,11 @@ int fun_node_exits(lua_State* L) {
 int fun_node_contents(lua_State* L) {
   require_args(L, 1);
   NodeRef ref = read_node_arg(L, 1);
-  THE_GAME* game = THE_GAME::inst();
+  OBJECT_TABLE& objects = script_context(L).world->objects();
   OBJECT* obj =
-      ref.name ? game->find_object_varval(T_NODE, "name", ref.name) : game->find_object(ref.id);
+      ref.name ? objects.find_object_varval(T_NODE, "name", ref.name) : objects.find_object(ref.id);
   if (!obj) {
-    game->log("no nest found for %d", ref.id);
+    log_line("no nest found for %d", ref.id);
     lua_pushnil(L);
     return 1;
   }
@@ -170,12 +174,12 @@ int fun_node_contents(lua_State* L) {
 int fun_find_node(lua_State* L) {
   require_args(L, 2);
   require_string(L, 1);
-  THE_GAME* game = THE_GAME::inst();
+  OBJECT_TABLE& objects = script_context(L).world->objects();
   OBJECT* found = nullptr;
   if (lua_isnumber(L, 2)) {
-    found = game->find_object_varval(T_NODE, arg_str(L, 1), arg_int(L, 2));
+    found = objects.find_object_varval(T_NODE, arg_str(L, 1), arg_int(L, 2));
   } else if (lua_isstring(L, 2)) {
-    found = game->find_object_varval(T_NODE, arg_str(L, 1), arg_str(L, 2));
+    found = objects.find_object_varval(T_NODE, arg_str(L, 1), arg_str(L, 2));
   }
   if (found) {
     push_id(L, found->get_id());

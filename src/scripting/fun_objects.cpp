@@ -1,9 +1,9 @@
 // Script functions for objects, events, variables, resources and the game's control.
 #include <memory>
 
-#include "core/error_code.h"
-#include "core/game.h"
-#include "core/utils.h"
+#include "base/log.h"
+#include "base/profiler.h"
+#include "base/utils.h"
 #include "objects/audio.h"
 #include "objects/event.h"
 #include "objects/file.h"
@@ -11,6 +11,8 @@
 #include "scripting/args.h"
 #include "scripting/functions.h"
 #include "scripting/scribe.h"
+#include "scripting/script_context.h"
+#include "world/world.h"
 
 namespace {
 
@@ -84,18 +86,17 @@ ACCESS check_access_args(lua_State* L, int n, int least) {
 }
 
 // The object [id] names: the global object without an id.
-OBJECT* object_for_access(const ACCESS& access) {
-  if (access.with_id) return THE_GAME::inst()->find_object(access.id);
-  return global_object();
+OBJECT* object_for_access(WORLD* world, const ACCESS& access) {
+  if (access.with_id) return world->objects().find_object(access.id);
+  return world->get_global_obj();
 }
 
 // Runs one loader on (file, name) under the LOADING timer; pushes the new id, or 0.
 template <typename LOADED>
-int push_loaded(lua_State* L, LOADED* (THE_GAME::*loader)(const char*, const char*)) {
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_LOADING);
-  LOADED* obj = (game->*loader)(arg_str(L, 1), arg_str(L, 2));
-  game->timer(TIMER_LOADING);
+int push_loaded(lua_State* L, WORLD* world, LOADED* (WORLD::*loader)(const char*, const char*)) {
+  world->timer(TIMER_LOADING);
+  LOADED* obj = (world->*loader)(arg_str(L, 1), arg_str(L, 2));
+  world->timer(TIMER_LOADING);
   push_id(L, obj ? obj->get_id() : 0);
   return 1;
 }
@@ -110,14 +111,13 @@ void require_resource_args(lua_State* L) {
 
 int fun_get(lua_State* L) {
   ACCESS access = check_access_args(L, lua_gettop(L), 1);
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_GET);
-  if (OBJECT* obj = object_for_access(access)) {
+  WORLD* world = script_context(L).world;
+  TIMED timed(world->profiler(), TIMER_GET);
+  if (OBJECT* obj = object_for_access(world, access)) {
     push_variable(L, obj, access.name);
   } else {
     lua_pushnil(L);
   }
-  game->timer(TIMER_GET);
   return 1;
 }
 
@@ -125,9 +125,9 @@ int fun_set(lua_State* L) {
   int n = lua_gettop(L);
   ACCESS access = check_access_args(L, n, 2);
   const char* name = access.name;
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_SET);
-  if (OBJECT* obj = object_for_access(access)) {
+  WORLD* world = script_context(L).world;
+  TIMED timed(world->profiler(), TIMER_SET);
+  if (OBJECT* obj = object_for_access(world, access)) {
     VARSET* vars = obj->get_varset();
     int kind = lua_type(L, n);
     if (kind == LUA_TBOOLEAN) {
@@ -138,7 +138,6 @@ int fun_set(lua_State* L) {
       vars->set_interned(name, static_cast<double>(lua_tonumber(L, n)));
     }
   }
-  game->timer(TIMER_SET);
   return 0;
 }
 
@@ -148,7 +147,7 @@ int fun_trigger(lua_State* L) {
   if (n == 3 && !lua_istable(L, 3)) raise_error(L, INCORRECT_ARGUMENTS);
   int id = arg_int(L, 2);
   std::unique_ptr<VARSET> vs(n == 3 ? table_to_varset(L, 3) : nullptr);
-  THE_GAME::inst()->trigger(lua_tostring(L, 1), id, vs.get());
+  script_context(L).world->trigger(lua_tostring(L, 1), id, vs.get());
   return 0;
 }
 
@@ -157,7 +156,7 @@ int fun_trigger_all(lua_State* L) {
   if (n < 1 || !lua_isstring(L, 1)) raise_error(L, INCORRECT_ARGUMENTS);
   if (n == 2 && !lua_istable(L, 2)) raise_error(L, INCORRECT_ARGUMENTS);
   std::unique_ptr<VARSET> vs(n == 2 ? table_to_varset(L, 2) : nullptr);
-  THE_GAME::inst()->trigger(lua_tostring(L, 1), vs.get());
+  script_context(L).world->trigger(lua_tostring(L, 1), vs.get());
   return 0;
 }
 
@@ -166,7 +165,7 @@ int fun_register_object(lua_State* L) {
   require_string(L, 1);
   require_string(L, 2);
   const char* ns = lua_gettop(L) >= 3 && lua_isstring(L, 3) ? lua_tostring(L, 3) : nullptr;
-  O_PROTOTYPE* proto = THE_GAME::inst()->register_object(arg_str(L, 1), arg_str(L, 2), ns);
+  O_PROTOTYPE* proto = script_context(L).world->register_object(arg_str(L, 1), arg_str(L, 2), ns);
   push_id(L, proto ? proto->get_id() : 0);
   return 1;
 }
@@ -176,7 +175,8 @@ int fun_register_event(lua_State* L) {
   require_number(L, 1);
   require_string(L, 2);
   require_string(L, 3);
-  O_EVENT* event = THE_GAME::inst()->register_event(arg_int(L, 1), arg_str(L, 2), arg_str(L, 3));
+  O_EVENT* event =
+      script_context(L).world->register_event(arg_int(L, 1), arg_str(L, 2), arg_str(L, 3));
   push_id(L, event ? event->get_id() : 0);
   return 1;
 }
@@ -184,19 +184,20 @@ int fun_register_event(lua_State* L) {
 int fun_register_script(lua_State* L) {
   require_args(L, 1);
   const char* name = lua_tostring(L, 1);  // null for values without a string form
-  OBJECT* obj = name ? THE_GAME::inst()->find_object_varval(T_FILE, "name", name) : nullptr;
+  SCRIPT_CONTEXT& cx = script_context(L);
+  OBJECT* obj = name ? cx.world->objects().find_object_varval(T_FILE, "name", name) : nullptr;
   if (!obj) {
     log_bug("Script file for %s not found!", name ? name : luaL_typename(L, 1));
     return 0;
   }
-  THE_SCRIBE::inst()->load(MAIN_STATE, obj->get_str("filepath"));
+  cx.scribe->load(MAIN_STATE, obj->get_str("filepath"));
   return 0;
 }
 
 int fun_instance_create(lua_State* L) {
   require_args(L, 1);
   require_string(L, 1);
-  OBJECT* obj = THE_GAME::inst()->instance_create(arg_str(L, 1), T_OBJECT);
+  OBJECT* obj = script_context(L).world->instance_create(arg_str(L, 1), T_OBJECT);
   push_id(L, obj ? obj->get_id() : 0);
   return 1;
 }
@@ -204,20 +205,20 @@ int fun_instance_create(lua_State* L) {
 int fun_instance_destroy(lua_State* L) {
   require_args(L, 1);
   require_number(L, 1);
-  THE_GAME* game = THE_GAME::inst();
-  if (OBJECT* obj = game->find_object(arg_int(L, 1))) game->destroy_object(obj);
+  WORLD* world = script_context(L).world;
+  if (OBJECT* obj = world->objects().find_object(arg_int(L, 1))) world->destroy_object(obj);
   return 0;
 }
 
 int fun_instance_find(lua_State* L) {
   require_args(L, 2);
   require_string(L, 1);
-  THE_GAME* game = THE_GAME::inst();
+  OBJECT_TABLE& objects = script_context(L).world->objects();
   OBJECT* found = nullptr;
   if (lua_isnumber(L, 2)) {
-    found = game->find_object_varval(T_OBJECT, arg_str(L, 1), arg_int(L, 2));
+    found = objects.find_object_varval(T_OBJECT, arg_str(L, 1), arg_int(L, 2));
   } else if (lua_isstring(L, 2)) {
-    found = game->find_object_varval(T_OBJECT, arg_str(L, 1), arg_str(L, 2));
+    found = objects.find_object_varval(T_OBJECT, arg_str(L, 1), arg_str(L, 2));
   }
   if (found) {
     push_id(L, found->get_id());
@@ -234,62 +235,63 @@ int fun_is_valid(lua_State* L) {
     return 1;
   }
   require_number(L, 1);
-  lua_pushboolean(L, THE_GAME::inst()->find_object(arg_int(L, 1)) != nullptr);
+  lua_pushboolean(L, script_context(L).world->objects().find_object(arg_int(L, 1)) != nullptr);
   return 1;
 }
 
 int fun_log(lua_State* L) {
   require_args(L, 1);
   require_string(L, 1);
-  THE_GAME::inst()->log("%s", arg_str(L, 1));
+  log_line("%s", arg_str(L, 1));
   return 0;
 }
 
 int fun_reload_scripts(lua_State* L) {
   if (lua_gettop(L) > 0) raise_error(L, "Too many arguments");
-  THE_GAME* game = THE_GAME::inst();
-  game->log("Reloading all scripts:");
-  game->timer(TIMER_LOADING);
-  game->reload_scripts();
-  game->timer(TIMER_LOADING);
-  OBJECT* global = global_object();
-  if (error_code != 0 && global) global->set("error_code", error_code);
+  WORLD* world = script_context(L).world;
+  log_line("Reloading all scripts:");
+  world->timer(TIMER_LOADING);
+  world->reload_scripts();
+  world->timer(TIMER_LOADING);
+  OBJECT* global = world->get_global_obj();
+  if (fatal_code() != 0 && global) global->set("error_code", fatal_code());
   return 0;
 }
 
 int fun_init_all(lua_State* L) {
-  THE_GAME::inst()->init_all();
+  script_context(L).world->objects().init_all();
   return 0;
 }
 
 int fun_game_over(lua_State* L) {
-  THE_GAME::inst()->over();
+  script_context(L).world->over();
   return 0;
 }
 
 int fun_game_exit(lua_State* L) {
-  THE_GAME::inst()->exit();
+  script_context(L).world->request_exit();
   return 0;
 }
 
 int fun_load_gfx(lua_State* L) {
   require_resource_args(L);
-  return push_loaded(L, &THE_GAME::load_gfx);
+  return push_loaded(L, script_context(L).world, &WORLD::load_gfx);
 }
 
 int fun_load_sfx(lua_State* L) {
   require_resource_args(L);
-  OBJECT* global = global_object();
+  WORLD* world = script_context(L).world;
+  OBJECT* global = world->get_global_obj();
   if (global && global->get_bool("no_sound")) return 0;
-  return push_loaded(L, &THE_GAME::load_sfx);
+  return push_loaded(L, world, &WORLD::load_sfx);
 }
 
 int fun_load_file(lua_State* L) {
   require_resource_args(L);
-  return push_loaded(L, &THE_GAME::load_file);
+  return push_loaded(L, script_context(L).world, &WORLD::load_file);
 }
 
 int fun_dump_room(lua_State* L) {
-  THE_GAME::inst()->dump_room();
+  script_context(L).world->dump_room();
   return 0;
 }

@@ -1,19 +1,20 @@
 // Script functions for saved games: save_game, load_game and save_exists. A save is
-// one JSON document (core/save_state.h, scripting/script_globals.h) in "saves/" beside
+// one JSON document (world/save_state.h, scripting/script_globals.h) in "saves/" beside
 // "log.txt". Loading reads and checks the whole file at once, so load_game can answer
 // false with the running game untouched; the restore itself waits for the frame's end.
 #include <memory>
 #include <string>
 
-#include "core/game.h"
-#include "core/log.h"
-#include "core/save_file.h"
-#include "core/save_state.h"
+#include "base/log.h"
 #include "scripting/args.h"
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
+#include "scripting/script_context.h"
 #include "scripting/script_globals.h"
+#include "world/save_file.h"
+#include "world/save_state.h"
+#include "world/world.h"
 
 using nlohmann::json;
 
@@ -43,10 +44,10 @@ int push_bool(lua_State* L, bool b) {
   return 1;
 }
 
-bool make_save(lua_State* L, std::string* bytes, std::string* why) {
+bool make_save(lua_State* L, WORLD* world, std::string* bytes, std::string* why) {
   try {
     json doc;
-    capture_game_state(THE_GAME::inst(), &doc);
+    capture_game_state(world, &doc);
     json script;
     if (!capture_script_globals(L, &script, why)) return false;
     doc["script"] = std::move(script);
@@ -59,12 +60,12 @@ bool make_save(lua_State* L, std::string* bytes, std::string* why) {
   }
 }
 
-bool check_save(const json& doc, std::string* why) {
-  return check_game_state(THE_GAME::inst(), doc, why) &&
+bool check_save(WORLD* world, const json& doc, std::string* why) {
+  return check_game_state(world, doc, why) &&
          check_script_globals(doc.value("script", json()), why);
 }
 
-bool read_save(const std::string& path, json* doc, std::string* why) {
+bool read_save(WORLD* world, const std::string& path, json* doc, std::string* why) {
   if (!is_regular_file(path)) {
     *why = "there is no such save";
     return false;
@@ -80,7 +81,7 @@ bool read_save(const std::string& path, json* doc, std::string* why) {
     *why = e.what();
     return false;
   }
-  return check_save(*doc, why);
+  return check_save(world, *doc, why);
 }
 
 bool defines_function(lua_State* L, const char* name) {
@@ -92,16 +93,16 @@ bool defines_function(lua_State* L, const char* name) {
 
 // At the end of the frame: every coroutine ends, the objects, lists, listeners and
 // globals become the save's, and "loaded" starts if the scripts define it.
-void apply_save(const json& doc, const std::string& path) {
-  THE_GAME* game = THE_GAME::inst();
+void apply_save(const SCRIPT_CONTEXT& cx, const json& doc, const std::string& path) {
+  WORLD* world = cx.world;
+  THE_SCRIBE* scribe = cx.scribe;
   std::string why;
-  if (!check_save(doc, &why)) {  // the frame may have taken an id the save needs
+  if (!check_save(world, doc, &why)) {  // the frame may have taken an id the save needs
     log_line("load_game: %s refused: %s", path.c_str(), why.c_str());
     return;
   }
-  THE_SCRIBE* scribe = THE_SCRIBE::inst();
   scribe->purge();
-  restore_game_state(game, doc);
+  restore_game_state(world, doc);
   LUA_STATE* state = scribe->live_state(MAIN_STATE);
   lua_State* lua = state ? state->get_lua() : nullptr;
   if (lua && !restore_script_globals(lua, doc["script"], &why)) {
@@ -118,7 +119,8 @@ int fun_save_game(lua_State* L) {
   if (!name) return push_bool(L, false);
   std::string path = save_path(name);
   std::string bytes, why;
-  bool ok = make_save(L, &bytes, &why) && write_file_atomically(path, bytes, &why);
+  bool ok = make_save(L, script_context(L).world, &bytes, &why) &&
+            write_file_atomically(path, bytes, &why);
   if (ok) {
     log_line("Game saved to %s (%zu bytes).", path.c_str(), bytes.size());
   } else {
@@ -133,13 +135,15 @@ int fun_load_game(lua_State* L) {
   std::string path = save_path(name);
   auto doc = std::make_shared<json>();
   std::string why;
-  if (!read_save(path, doc.get(), &why)) {
+  SCRIPT_CONTEXT* cx = &script_context(L);
+  if (!read_save(cx->world, path, doc.get(), &why)) {
     log_line("load_game: %s refused: %s", path.c_str(), why.c_str());
     return push_bool(L, false);
   }
-  THE_GAME::inst()->defer_load([doc, path] {
+  // The context belongs to the scribe, which outlives the frame the load waits for.
+  cx->world->defer_load([cx, doc, path] {
     try {
-      apply_save(*doc, path);
+      apply_save(*cx, *doc, path);
     } catch (const std::exception& e) {
       log_bug("load_game: %s: %s", path.c_str(), e.what());
     }

@@ -2,29 +2,29 @@
 // draws, so none runs on the "DRAW" timer.
 #include <allegro5/allegro.h>
 
-#include "core/error_code.h"
-#include "core/game.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
 #include "scripting/args.h"
 #include "scripting/functions.h"
+#include "scripting/script_context.h"
+#include "world/world.h"
 
 namespace {
 
-O_SPRITE* find_sprite(const char* name) {
-  OBJECT* obj = THE_GAME::inst()->find_object_varval(T_SPRITE, "name", name);
+O_SPRITE* find_sprite(lua_State* L, const char* name) {
+  OBJECT* obj = script_context(L).world->objects().find_object_varval(T_SPRITE, "name", name);
   return obj ? obj->to_sprite() : nullptr;
 }
 
 // The image argument 1 names: an id when it passes the number test, else a name.
 O_IMAGE* image_argument(lua_State* L) {
-  THE_GAME* game = THE_GAME::inst();
+  OBJECT_TABLE& objects = script_context(L).world->objects();
   OBJECT* obj = nullptr;
   if (lua_isnumber(L, 1)) {
-    obj = game->find_object(arg_int(L, 1), T_IMAGE);
+    obj = objects.find_object(arg_int(L, 1), T_IMAGE);
   } else if (lua_isstring(L, 1)) {
-    obj = game->find_object_varval(T_IMAGE, "name", lua_tostring(L, 1));
+    obj = objects.find_object_varval(T_IMAGE, "name", lua_tostring(L, 1));
   } else {
     raise_error(L, INCORRECT_ARGUMENTS);
   }
@@ -39,8 +39,8 @@ void require_frame_args(lua_State* L) {
 }
 
 void report_not_inited(const char* sprite, const char* group, int index) {
-  THE_GAME::inst()->log("Sprite '%s' group '%s' image (%d) not inited!", sprite, group, index);
-  error_code = 2;
+  log_line("Sprite '%s' group '%s' image (%d) not inited!", sprite, group, index);
+  report_fatal(2, nullptr);
 }
 
 int push_nil(lua_State* L) {
@@ -59,9 +59,9 @@ int fun_register_sprite(lua_State* L) {
   require_numbers(L, 4, 8);
   bool flip = n >= 9 && lua_isboolean(L, 9) && lua_toboolean(L, 9);
   double scale = n == 10 && lua_isnumber(L, 10) ? arg_double(L, 10) : 1.0;
-  O_SPRITE* sprite = THE_GAME::inst()->register_sprite(arg_str(L, 1), arg_str(L, 2), arg_str(L, 3),
-                                                       arg_int(L, 4), arg_int(L, 5), arg_int(L, 6),
-                                                       arg_int(L, 7), arg_int(L, 8), flip, scale);
+  O_SPRITE* sprite = script_context(L).world->register_sprite(
+      arg_str(L, 1), arg_str(L, 2), arg_str(L, 3), arg_int(L, 4), arg_int(L, 5), arg_int(L, 6),
+      arg_int(L, 7), arg_int(L, 8), flip, scale);
   push_id(L, sprite ? sprite->get_id() : 0);
   return 1;
 }
@@ -70,7 +70,7 @@ int fun_sprite_count(lua_State* L) {
   require_args(L, 2);
   require_string(L, 1);
   require_string(L, 2);
-  O_SPRITE* sprite = find_sprite(arg_str(L, 1));
+  O_SPRITE* sprite = find_sprite(L, arg_str(L, 1));
   if (!sprite) return push_nil(L);
   lua_pushinteger(L, sprite->get_count(arg_str(L, 2)));
   return 1;
@@ -78,15 +78,14 @@ int fun_sprite_count(lua_State* L) {
 
 int fun_sprite_width(lua_State* L) {
   require_frame_args(L);
-  O_SPRITE* sprite = find_sprite(arg_str(L, 1));
+  O_SPRITE* sprite = find_sprite(L, arg_str(L, 1));
   if (!sprite) return push_nil(L);
   const char* name = arg_str(L, 1);
   const char* group = arg_str(L, 2);
   int index = arg_int(L, 3);
   int image = 0, w = 0;
   if (!sprite->get_image(group, index, &image, nullptr, nullptr, &w, nullptr)) {
-    THE_GAME::inst()->log("Sprite '%s' group '%s' image (%d): No such image or group.", name, group,
-                          index);
+    log_line("Sprite '%s' group '%s' image (%d): No such image or group.", name, group, index);
     return lua_error(L);  // raises the topmost argument as the error value
   }
   if (image == 0) {
@@ -99,7 +98,7 @@ int fun_sprite_width(lua_State* L) {
 
 int fun_sprite_height(lua_State* L) {
   require_frame_args(L);
-  O_SPRITE* sprite = find_sprite(arg_str(L, 1));
+  O_SPRITE* sprite = find_sprite(L, arg_str(L, 1));
   if (!sprite) return push_nil(L);
   const char* name = arg_str(L, 1);
   const char* group = arg_str(L, 2);
@@ -117,11 +116,11 @@ int fun_sprite_height(lua_State* L) {
 int fun_sprite_scale(lua_State* L) {
   require_args(L, 1);
   require_string(L, 1);
-  O_SPRITE* sprite = find_sprite(arg_str(L, 1));
+  O_SPRITE* sprite = find_sprite(L, arg_str(L, 1));
   if (!sprite) return push_nil(L);
   if (sprite->get_id() == 0) {
-    THE_GAME::inst()->log("Sprite '%s' not inited!", arg_str(L, 1));
-    error_code = 2;
+    log_line("Sprite '%s' not inited!", arg_str(L, 1));
+    report_fatal(2, nullptr);
     return push_nil(L);
   }
   lua_pushnumber(L, sprite->get_double("scale"));
@@ -134,7 +133,7 @@ int fun_image_dimentions(lua_State* L) {
   ALLEGRO_BITMAP* bmp = image ? image->get_bmp() : nullptr;
   if (!bmp) {
     log_bug("Attemting to find dimentions of image: \"%s\". Not found!", lua_tostring(L, 1));
-    error_code = 1;
+    report_fatal(1, nullptr);
     return 0;
   }
   lua_pushinteger(L, al_get_bitmap_width(bmp));

@@ -7,12 +7,15 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/game.h"
-#include "core/utils.h"
-#include "scripting/args.h"
+#include "base/profiler.h"
+#include "base/utils.h"
+#include "platform/device.h"
 #include "render/renderer.h"
+#include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/script_context.h"
+#include "world/world.h"
 
 namespace {
 
@@ -24,12 +27,14 @@ float saturated_float(double v) {
 }
 
 // The font named by the optional argument at `index`, if it passes the string test;
-// otherwise the game's default font.
-ALLEGRO_FONT* font_for(lua_State* L, int index) {
-  THE_GAME* game = THE_GAME::inst();
-  if (lua_gettop(L) >= index && lua_isstring(L, index))
-    return game->get_font(lua_tostring(L, index));
-  return game->get_font();
+// otherwise the device's default font. None without a device (tests, tools).
+ALLEGRO_FONT* font_for(lua_State* L, const WORLD* world, int index) {
+  const DEVICE* device = world->device();
+  if (!device) return nullptr;
+  if (lua_gettop(L) >= index && lua_isstring(L, index)) {
+    return device->get_font(lua_tostring(L, index));
+  }
+  return device->get_font();
 }
 
 // The alignment the global "font_align" names; false for an unknown word (its text in
@@ -49,6 +54,10 @@ bool read_alignment(OBJECT* global, TEXT_ALIGN* align, const char** word) {
     return true;
   }
   return false;
+}
+
+void draw_timer(PROFILER* profiler) {
+  if (profiler) profiler->toggle(TIMER_DRAW);
 }
 
 struct TEXT_SIZE {
@@ -77,28 +86,32 @@ int fun_draw_text(lua_State* L) {
   require_args(L, 3);
   require_string(L, 1);
   require_numbers(L, 2, 3);
-  THE_GAME* game = THE_GAME::inst();
-  game->timer(TIMER_DRAW);
+  WORLD* world = script_context(L).world;
+  PROFILER* profiler = world->profiler();
+  draw_timer(profiler);
   const char* text = arg_str(L, 1);
   float x = saturated_float(arg_double(L, 2));
   float y = saturated_float(arg_double(L, 3));
-  OBJECT* global = global_object();
+  OBJECT* global = world->get_global_obj();
   TEXT_ALIGN align;
   const char* word = "";
   if (!read_alignment(global, &align, &word)) {
-    game->timer(TIMER_DRAW);  // stopped before the error unwinds past this function
+    draw_timer(profiler);  // stopped before the error unwinds past this function
     lua_pushfstring(L, "bad font_align: %s", word);
     return lua_error(L);
   }
-  if (ALLEGRO_FONT* font = font_for(L, 4)) draw_clamped_text(font, global, align, x, y, text);
-  game->timer(TIMER_DRAW);
+  if (ALLEGRO_FONT* font = font_for(L, world, 4)) {
+    draw_clamped_text(font, global, align, x, y, text);
+  }
+  draw_timer(profiler);
   return 0;
 }
 
 int fun_text_dimentions(lua_State* L) {
   require_args_incorrect(L, 1);
   require_string(L, 1);
-  ALLEGRO_FONT* font = font_for(L, 2);
+  WORLD* world = script_context(L).world;
+  ALLEGRO_FONT* font = font_for(L, world, 2);
   TEXT_SIZE size;
   if (font) {
     ALLEGRO_USTR* ustr = convert_text(arg_str(L, 1));
@@ -108,7 +121,7 @@ int fun_text_dimentions(lua_State* L) {
   // Sizes are logical (doubled in low resolution), except for a font asked for as "Fixed".
   bool named_fixed =
       lua_gettop(L) >= 2 && lua_isstring(L, 2) && !str_cmp(lua_tostring(L, 2), "Fixed");
-  if (global_flag(global_object(), "low_res") && !named_fixed) {
+  if (global_flag(world->get_global_obj(), "low_res") && !named_fixed) {
     size.w *= 2;
     size.h *= 2;
   }

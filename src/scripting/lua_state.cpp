@@ -4,16 +4,17 @@
 #include <new>
 #include <string>
 
-#include "core/error_code.h"
-#include "core/game.h"
+#include "base/log.h"
 #include "objects/file.h"
 #include "scripting/args.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
+#include "world/world.h"
 
 int debug_count_lua_state = 0;
 
-LUA_STATE::LUA_STATE(const char* n, const char* f) : name(n ? n : ""), file(f ? f : "") {
+LUA_STATE::LUA_STATE(SCRIPT_CONTEXT* context, const char* n, const char* f)
+    : context(context), name(n ? n : ""), file(f ? f : "") {
   ++debug_count_lua_state;
   load(file.c_str());
 }
@@ -53,8 +54,9 @@ void log_traceback(const char* func, const std::string& traceback) {
   if (!traceback.empty()) log_bug("in `%s', %s", func ? func : "", traceback.c_str());
 }
 
-// Runs the engine function named by the upvalue. An allocation failure inside it becomes
-// the script error "not enough memory": a C++ exception must never unwind through Lua.
+// Runs the engine function named by upvalue 1 (upvalue 2 is its context). An allocation
+// failure inside it becomes the script error "not enough memory": a C++ exception must
+// never unwind through Lua.
 static int guarded_function(lua_State* L) {
   const fun_type& f = fun_table[lua_tointeger(L, lua_upvalueindex(1))];
   try {
@@ -64,20 +66,25 @@ static int guarded_function(lua_State* L) {
   return luaL_error(L, "not enough memory in %s", f.name);
 }
 
+void register_engine_functions(lua_State* L, SCRIPT_CONTEXT* context) {
+  for (const fun_type* f = fun_table; f->name; ++f) {
+    lua_pushinteger(L, f - fun_table);
+    lua_pushlightuserdata(L, context);
+    lua_pushcclosure(L, guarded_function, 2);
+    lua_setglobal(L, f->name);
+  }
+}
+
 void LUA_STATE::create_interpreter() {
   lua = luaL_newstate();
   if (!lua) return;
   lua_pushcfunction(lua, message_handler);  // at MESSAGE_HANDLER_INDEX for good
   luaL_openlibs(lua);
-  for (const fun_type* f = fun_table; f->name; ++f) {
-    lua_pushinteger(lua, f - fun_table);
-    lua_pushcclosure(lua, guarded_function, 1);
-    lua_setglobal(lua, f->name);
-  }
+  register_engine_functions(lua, context);
 }
 
-static O_FILE* find_script_file(const char* path) {
-  OBJECT* obj = THE_GAME::inst()->find_object_varval(T_FILE, "filepath", path);
+static O_FILE* find_script_file(WORLD* world, const char* path) {
+  OBJECT* obj = world->objects().find_object_varval(T_FILE, "filepath", path);
   O_FILE* script = obj ? obj->to_file() : nullptr;
   return script && script->get_file() ? script : nullptr;
 }
@@ -92,14 +99,14 @@ void LUA_STATE::load(const char* path) {
   }
   if (!lua) {
     log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
-    error_code = 1;
+    report_fatal(1, nullptr);
     paralyze();
     return;
   }
-  O_FILE* script = find_script_file(filepath.c_str());
+  O_FILE* script = find_script_file(context->world, filepath.c_str());
   if (!script) {
     log_bug("Script not found: %s", filepath.c_str());
-    error_code = 1;
+    report_fatal(1, nullptr);
     return;
   }
   int top = lua_gettop(lua);
@@ -110,7 +117,7 @@ void LUA_STATE::load(const char* path) {
   if (status != LUA_OK) {
     if (status == LUA_ERRSYNTAX) log_bug("LUA_STATE: Syntax error loading %s!", filepath.c_str());
     if (status == LUA_ERRMEM) log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
-    error_code = 1;
+    report_fatal(1, nullptr);
     const char* msg = lua_tostring(lua, -1);
     log_bug("Error message: %s", msg ? msg : "");
     lua_settop(lua, top);
@@ -126,7 +133,7 @@ void LUA_STATE::load(const char* path) {
     log_traceback(filepath.c_str(), take_traceback());
   }
   lua_settop(lua, top);
-  THE_GAME::inst()->log("%s loaded.", filepath.c_str());
+  log_line("%s loaded.", filepath.c_str());
 }
 
 LUA_THREAD* LUA_STATE::new_lua_thread(lua_State* state) {
@@ -134,7 +141,7 @@ LUA_THREAD* LUA_STATE::new_lua_thread(lua_State* state) {
     log_bug("new_lua_thread: state==NULL");
     return nullptr;
   }
-  LUA_THREAD* thread = new LUA_THREAD;
+  LUA_THREAD* thread = new LUA_THREAD(context);
   thread->m_state = lua_newthread(state);
   if (!thread->m_state) {
     log_bug("new_lua_thread: thread->m_state is 0 for %s", "");

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "objects/scripts.h"
+#include "objects/script_door.h"
+#include "scripting/script_context.h"
 
 // A coroutine of a state, resumed once per frame while it yields.
 class LUA_THREAD {
  public:
-  LUA_THREAD();
+  explicit LUA_THREAD(SCRIPT_CONTEXT* context);  // its state's
   ~LUA_THREAD();
   LUA_THREAD(const LUA_THREAD&) = delete;
   LUA_THREAD& operator=(const LUA_THREAD&) = delete;
@@ -29,6 +30,7 @@ class LUA_THREAD {
 
  private:
   friend class LUA_STATE;
+  SCRIPT_CONTEXT* context;       // the scribe's profile times each resume
   lua_State* m_state = nullptr;  // the coroutine
   lua_State* m_owner = nullptr;  // the interpreter whose registry keeps it alive
   int m_refkey = -1;             // registry reference; -1 when none
@@ -47,10 +49,15 @@ std::string take_traceback();
 // function for a coroutine), after the failure's own line.
 void log_traceback(const char* func, const std::string& traceback);
 
+// Registers every engine function of fun_table as a global of L, with the context the
+// functions work on.
+void register_engine_functions(lua_State* L, SCRIPT_CONTEXT* context);
+
 // One interpreter with every engine function registered as a global.
 class LUA_STATE {
  public:
-  LUA_STATE(const char* name, const char* file);
+  // `context` is the scribe's and outlives the state.
+  LUA_STATE(SCRIPT_CONTEXT* context, const char* name, const char* file);
   ~LUA_STATE();
   LUA_STATE(const LUA_STATE&) = delete;
   LUA_STATE& operator=(const LUA_STATE&) = delete;
@@ -68,6 +75,7 @@ class LUA_STATE {
   const char* get_name() const { return name.c_str(); }
   const char* get_filepath() const { return filepath.c_str(); }
   lua_State* get_lua() const { return lua; }
+  SCRIPT_CONTEXT* get_context() const { return context; }
   const std::vector<LUA_THREAD*>& get_threads() const { return threads; }
   // The segments of function fn's name as registry references to this interpreter's own
   // strings, made on first use: a lookup then hashes no text.
@@ -81,6 +89,7 @@ class LUA_STATE {
   void create_interpreter();
   const std::vector<int>& make_function_keys(int fn);
 
+  SCRIPT_CONTEXT* context;
   std::string name;
   std::string file;
   std::string filepath;

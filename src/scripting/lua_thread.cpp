@@ -1,13 +1,13 @@
 // Coroutines: created in a state's registry, resumed once per frame until they end.
-#include "core/error_code.h"
-#include "core/game.h"
+#include "base/log.h"
 #include "scripting/call_profile.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
+#include "scripting/scribe.h"
 
 int debug_count_lua_thread = 0;
 
-LUA_THREAD::LUA_THREAD() {
+LUA_THREAD::LUA_THREAD(SCRIPT_CONTEXT* context) : context(context) {
   ++debug_count_lua_thread;
   init();
 }
@@ -35,14 +35,15 @@ static const char* error_text(lua_State* L) {
 }
 
 bool LUA_THREAD::step() {
-  if (broken || error_code != 0) return false;
+  if (broken || fatal_code() != 0) return false;
   if (!m_state) {
     log_bug("LUA_THREAD: step - m_state==NULL (%s)", get_fn_name());
     return false;
   }
-  call_profile.enter(m_fn);
+  CALL_PROFILE& profile = context->scribe->profile();
+  profile.enter(m_fn);
   int status = lua_resume(m_state, nullptr, 0);
-  call_profile.leave();
+  profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(m_state, 0);  // yielded values are ignored; keep the stack from growing
     if (ttl > 0 && --ttl == 0) broken = true;

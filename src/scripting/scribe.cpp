@@ -1,36 +1,30 @@
-// The scripting singleton: named states, the per-frame step pass and clean-up.
+// The script door: named states, the per-frame step pass and clean-up.
 #include "scripting/scribe.h"
 
 #include <cstring>
 
-#include "core/error_code.h"
-#include "core/game.h"
-#include "objects/scripts.h"
+#include "base/log.h"
+#include "objects/script_door.h"
 #include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
+#include "world/world.h"
 
-THE_SCRIBE* THE_SCRIBE::p_inst = nullptr;
 int lua_memory_usage = 0;
 int lua_memory_record = 0;
 int lua_memory_next_msg = 128;  // KB above which the next record line is written
 
-THE_SCRIBE::THE_SCRIBE() {
-  call_profile.reset();
-  THE_GAME::inst()->log("SCRIBE singleton constructed!");
+THE_SCRIBE::THE_SCRIBE(WORLD* world) : context{world, this} {
+  call_profile.set_profiler(world ? world->profiler() : nullptr);
+  log_line("SCRIBE singleton constructed!");
 }
 
 THE_SCRIBE::~THE_SCRIBE() {
-  if (p_inst == this) p_inst = nullptr;
-  THE_GAME::inst()->log("SCRIBE singleton destroyed!");
+  log_line("SCRIBE singleton destroyed!");
   states.clear();
 }
 
-void THE_SCRIBE::start(const char* r) {
+void THE_SCRIBE::open(const char* r) {
   root = r ? r : "";
-}
-
-void THE_SCRIBE::load() {
-  load(MAIN_STATE, "data/script/Main.lua");
 }
 
 void THE_SCRIBE::load(const char* name, const char* file) {
@@ -38,7 +32,7 @@ void THE_SCRIBE::load(const char* name, const char* file) {
     state->load(file);
     return;
   }
-  states.push_back(new LUA_STATE(name, file));
+  states.push_back(new LUA_STATE(&context, name, file));
 }
 
 static bool is_named(const LUA_STATE* state, const char* name) {
@@ -89,19 +83,19 @@ void THE_SCRIBE::kill_lua_thread(lua_State* state) {
 }
 
 void THE_SCRIBE::step() {
-  if (error_code != 0) return;
+  if (fatal_code() != 0) return;
   int mem = 0;
   // A resume may append states or threads: re-read the list after every state.
   for (size_t i = 0; i < states.size(); ++i) {
     LUA_STATE* state = states[i];
     if (!state || state->is_broken()) continue;
     state->step();
-    if (error_code != 0) return;
+    if (fatal_code() != 0) return;
     if (state->get_lua()) mem += lua_gc(state->get_lua(), LUA_GCCOUNT, 0);
   }
   if (mem > lua_memory_record) {
     if (mem > lua_memory_next_msg) {
-      THE_GAME::inst()->log("Lua memory record: %d KBytes.", mem);
+      log_line("Lua memory record: %d KBytes.", mem);
       lua_memory_next_msg *= 2;
     }
     lua_memory_record = mem;

@@ -1,36 +1,63 @@
-// THE_SCRIBE: the scripting singleton. It keeps the named script states (one Lua
+// THE_SCRIBE: the engine's script door. It keeps the named script states (one Lua
 // interpreter each; the engine uses only MAIN_STATE), resumes their coroutines once per
 // frame and carries the engine's calls into the scripts. Only src/scripting sees Lua;
-// the rest of the engine comes in through objects/scripts.h.
+// the rest of the engine comes in through objects/script_door.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "objects/script_door.h"
+#include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
+#include "scripting/script_context.h"
 
 class VARSET;
+class WORLD;
 
 // The one script state the engine makes and calls; every script file runs in it.
 constexpr const char* MAIN_STATE = "Main";
 
-extern int lua_memory_record;  // highest such sum so far
+// Counts the game reports when it ends.
+extern int lua_memory_usage;        // KB held by every state after the last step
+extern int lua_memory_record;       // highest such sum so far
+extern int debug_count_lua_state;   // LUA_STATEs alive
+extern int debug_count_lua_thread;  // LUA_THREADs alive
 
-class THE_SCRIBE {
+class THE_SCRIBE : public SCRIPT_DOOR {
  public:
-  static THE_SCRIBE* inst() {  // created on first use; the entry point deletes it
-    if (!p_inst) p_inst = new THE_SCRIBE;
-    return p_inst;
-  }
-  static bool exists() { return p_inst != nullptr; }
-  ~THE_SCRIBE();
+  // The world the script functions work on; it must outlive the scribe.
+  explicit THE_SCRIBE(WORLD* world);
+  ~THE_SCRIBE() override;
   THE_SCRIBE(const THE_SCRIBE&) = delete;
   THE_SCRIBE& operator=(const THE_SCRIBE&) = delete;
 
-  void start(const char* root);
+  void open(const char* root);
   const char* get_root() const { return root.c_str(); }
+  WORLD* world() const { return context.world; }
+  CALL_PROFILE& profile() { return call_profile; }
 
-  void load();  // MAIN_STATE from "data/script/Main.lua"
+  // --- the door (door.cpp): every call goes to MAIN_STATE
+  void load_main() override;  // MAIN_STATE from "data/script/Main.lua"
+  void load(const char* path) override;
+  bool ready() override;
+  bool reload(const char* path) override;
+  int live_coroutines() override;
+  int function(const char* dotted_name) override;
+  void call_listener(int fn, int id, VARSET* vs) override;
+  void listener_run_begin() override;
+  void listener_run_end() override;
+  void call(int fn) override;
+  void call(int fn, int id) override;
+  void start(int fn) override;
+  void start(int fn, int a, int b) override;
+  void step() override;
+  void tidy() override;
+  void purge() override;
+  void clear() override;
+  void costliest(size_t count, std::vector<FUNCTION_COST>* out) override;
+
+  // --- named states
   void load(const char* name, const char* file);
   // Live reload: runs the script file object of that path again in the named state. A
   // failure is logged and leaves the state and the game as they were; false then.
@@ -44,11 +71,6 @@ class THE_SCRIBE {
   }
   LUA_THREAD* create_lua_thread(const char* name);
   void kill_lua_thread(lua_State* state);
-
-  void step();
-  void tidy();
-  void purge();
-  void clear();
   void errmsg(const char* str);
   const std::vector<LUA_STATE*>& get_states() const { return states; }
 
@@ -58,17 +80,17 @@ class THE_SCRIBE {
   // The same function started as a coroutine, resumed once per frame while it yields.
   void lua_call_va(const char* lt_name, const char* func, const char* sig, ...);
 
-  // The engine's own calls, by function handle (objects/scripts.h): a listener fn(id[, vs])
-  // in a state already found, fn(ids...) synchronously, and fn(ids...) as a coroutine.
+  // The engine's own calls, by function handle: a listener fn(id[, vs]) in a state
+  // already found, fn(ids...) synchronously, and fn(ids...) as a coroutine.
   void call_listener(LUA_STATE* state, int fn, int id, VARSET* vs);
   void call(const char* lt_name, int fn, const int* ids, int count);
   void start(const char* lt_name, int fn, const int* ids, int count);
 
  private:
-  THE_SCRIBE();
   LUA_STATE* find_main_state();
-  static THE_SCRIBE* p_inst;
 
+  SCRIPT_CONTEXT context;  // handed to every state; its functions find the world in it
+  CALL_PROFILE call_profile;
   std::string root;
   std::vector<LUA_STATE*> states;   // owned, creation order
   LUA_STATE* main_cache = nullptr;  // a live MAIN_STATE seen last; forgotten when states go

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/save_state.h"
+#include "world/save_state.h"
 
 using nlohmann::json;
 

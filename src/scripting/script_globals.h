@@ -4,7 +4,7 @@
 //
 // The section is {"tables": [...]}: table 0 is the globals table, every other entry
 // one table reachable from it, each {"entries": [[key, value], ...], "meta": n?}, where
-// keys and values are the save's scalars (core/save_state.h) or {"table": n}.
+// keys and values are the save's scalars (world/save_state.h) or {"table": n}.
 #pragma once
 
 #include <lua5.2/lua.hpp>

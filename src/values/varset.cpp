@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/log.h"
-#include "core/utils.h"
+#include "base/log.h"
+#include "base/utils.h"
 #include "values/var_name.h"
 
 int debug_count_variable = 0;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utils.h"
+#include "base/utils.h"
 
 namespace fs = std::filesystem;
 

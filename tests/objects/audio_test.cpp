@@ -5,23 +5,23 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_memfile.h>
 
-#include "core/resource_fixture.h"
+#include "support/resource_fixture.h"
 
 class AudioTest : public ResourceTest {
  protected:
   void SetUp() override {
     ResourceTest::SetUp();
     if (!start_game_output()) GTEST_SKIP() << "needs a display (run under Xvfb)";
-    ASSERT_NE(game->get_mixer(), nullptr);
+    ASSERT_NE(game->device().get_mixer(), nullptr);
   }
 
   // A sound of `seconds` whose bytes are decoded on demand (".WAV" is not ".wav").
   O_AUDIO* make_sound(double seconds, const char* type = ".WAV") {
     std::string bytes = wav_bytes(seconds);
-    O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
+    O_AUDIO* sound = game->objects().create_object(T_AUDIO)->to_audio();
     sound->set_file_type(type);
     sound->set_file(al_copy(bytes), static_cast<int64_t>(bytes.size()));
-    game->init_object(sound);
+    game->objects().init_object(sound);
     return sound;
   }
 
@@ -58,13 +58,13 @@ TEST_F(AudioTest, SoundStillPlayingAtTheCheckKeepsItsSampleAndCountsAgain) {
 }
 
 TEST_F(AudioTest, WavSampleIsNeverDropped) {
-  O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
+  O_AUDIO* sound = game->objects().create_object(T_AUDIO)->to_audio();
   sound->set_file_type(".wav");
   std::string bytes = wav_bytes(0.05);
   ALLEGRO_FILE* mem = al_open_memfile(bytes.data(), static_cast<int64_t>(bytes.size()), "rb");
   sound->set_sample(al_load_sample_f(mem, ".wav"));
   al_fclose(mem);
-  game->init_object(sound);
+  game->objects().init_object(sound);
   ASSERT_TRUE(sound->has_sample());
   for (int i = 0; i < 5000; ++i) sound->update();
   EXPECT_TRUE(sound->has_sample());
@@ -78,7 +78,7 @@ TEST_F(AudioTest, StopSilencesEveryInstanceAndTidyEmptiesTheList) {
   sound->stop();
   EXPECT_FALSE(sound->is_playing());
   EXPECT_EQ(sound->instance_count(), 2u);  // empty entries until the tidy pass
-  game->tidy();
+  game->objects().tidy();
   EXPECT_EQ(sound->instance_count(), 0u);
 }
 
@@ -87,7 +87,7 @@ TEST_F(AudioTest, ThreePlaysInOneStepAreDroppedTogetherWhenFinished) {
   for (int i = 0; i < 3; ++i) sound->play(1.0f, 0.0f, 1.0f);
   EXPECT_EQ(sound->instance_count(), 3u);
   ASSERT_TRUE(wait_until_silent(sound));
-  game->tidy();
+  game->objects().tidy();
   EXPECT_EQ(sound->instance_count(), 0u);
 }
 
@@ -95,9 +95,9 @@ TEST_F(AudioTest, ClearStopsPlayingInstancesBeforeTheSample) {
   O_AUDIO* sound = make_sound(10.0);
   sound->play(1.0f, 0.0f, 1.0f);
   sound->play(1.0f, 0.0f, 1.0f);
-  game->destroy_object(sound);
-  game->tidy();
-  ASSERT_EQ(game->create_object(T_AUDIO), sound);  // recycled: cleared while playing
+  game->world().destroy_object(sound);
+  game->objects().tidy();
+  ASSERT_EQ(game->objects().create_object(T_AUDIO), sound);  // recycled: cleared while playing
   EXPECT_FALSE(sound->has_sample());
   EXPECT_FALSE(sound->has_file());
   EXPECT_EQ(sound->instance_count(), 0u);
@@ -118,12 +118,12 @@ TEST_F(AudioTest, BytesThatDoNotDecodePlayNothingAndAreReportedOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 8));
     LogReader since;
-    O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
+    O_AUDIO* sound = game->objects().create_object(T_AUDIO)->to_audio();
     sound->set_file_type(c.type);
     sound->set_file(al_copy(c.bytes), static_cast<int64_t>(c.bytes.size()));
     sound->set_source("data/sfx/bad");
     sound->set("name", "bad");
-    game->init_object(sound);
+    game->objects().init_object(sound);
     for (int i = 0; i < 50; ++i) sound->play(1.0f, 0.0f, 1.0f);
     EXPECT_EQ(sound->get_sample(), nullptr);
     EXPECT_TRUE(sound->has_failed());
@@ -142,13 +142,13 @@ TEST_F(AudioTest, StopAllAfterManyPlaysStopsEveryInstance) {
     first->play(1.0f, 0.0f, 1.0f);
     second->play(1.0f, 0.0f, 1.0f);
   }
-  stop_all_sounds({first, second});
+  stop_all_sounds(&game->device(), {first, second});
   for (O_AUDIO* sound : {first, second}) {
     EXPECT_FALSE(sound->is_playing());
     sound->tidy();
     EXPECT_EQ(sound->instance_count(), 0u);
   }
-  ASSERT_NE(game->get_mixer(), nullptr);  // a fresh one, on the voice
+  ASSERT_NE(game->device().get_mixer(), nullptr);  // a fresh one, on the voice
   first->play(1.0f, 0.0f, 1.0f);
   EXPECT_TRUE(first->is_playing());
 }
@@ -158,10 +158,10 @@ class AudioWithoutMixerTest : public ResourceTest {};
 
 TEST_F(AudioWithoutMixerTest, PlayLogsTheRefusalAndKeepsNoInstance) {
   std::string bytes = wav_bytes(0.05);
-  O_AUDIO* sound = game->create_object(T_AUDIO)->to_audio();
+  O_AUDIO* sound = game->objects().create_object(T_AUDIO)->to_audio();
   sound->set_file_type(".WAV");
   sound->set_file(al_copy(bytes), static_cast<int64_t>(bytes.size()));
-  game->init_object(sound);
+  game->objects().init_object(sound);
   sound->play(1.0f, 0.0f, 1.0f);
   EXPECT_EQ(sound->instance_count(), 0u);
   EXPECT_TRUE(log->has_line("al_attach_sample_instance_to_mixer failed."));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST_F(DsListTest, ReadingAnElementOfItsKindIsSilent) {
   EXPECT_TRUE(list->find_bool_value(0));
   EXPECT_EQ(list->find_double_value(1), 4.0);
   EXPECT_EQ(log_lines().size(), lines);
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 struct BadRead {
@@ -140,9 +140,9 @@ TEST_F(DsListTest, BadReadsLogFlaggedAndSetCodeThree) {
   list->add_value("seven");
   for (const BadRead& c : cases) {
     SCOPED_TRACE(c.what);
-    error_code = 0;
+    clear_fatal();
     EXPECT_TRUE(c.read_gives_default(list));
-    EXPECT_EQ(error_code, 3);
+    EXPECT_EQ(fatal_code(), 3);
     EXPECT_EQ(log_lines().back(), c.message);
   }
   EXPECT_EQ(list->find_double_value(1), 7.0);  // the whole number is a double
@@ -150,12 +150,12 @@ TEST_F(DsListTest, BadReadsLogFlaggedAndSetCodeThree) {
 
 TEST_F(DsListTest, RecycledListStartsEmpty) {
   O_DS_LIST* list = list_of({"a", "b"});
-  game()->destroy_object(list);
-  game()->tidy();
-  OBJECT* again = game()->create_object(T_DS_LIST);
+  game()->world().destroy_object(list);
+  game()->objects().tidy();
+  OBJECT* again = game()->objects().create_object(T_DS_LIST);
   ASSERT_EQ(again, list);
   EXPECT_TRUE(again->to_ds_list()->is_empty());
-  game()->init_object(again);
+  game()->objects().init_object(again);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "objects/event.h"
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "scripting/script_fixture.h"
 
 namespace {
@@ -26,9 +26,9 @@ class EventTest : public ScriptTest {
 TEST_F(EventTest, ListenersRunInRegistrationOrderWhateverTheNameCase) {
   OBJECT* first = make_instance("a");
   OBJECT* second = make_instance("a");
-  game->register_event(second->get_id(), "click", "f");
-  game->register_event(first->get_id(), "Click", "f");
-  game->trigger("CLICK", nullptr);
+  game->world().register_event(second->get_id(), "click", "f");
+  game->world().register_event(first->get_id(), "Click", "f");
+  game->world().trigger("CLICK", nullptr);
   EXPECT_EQ(calls(), "a.f" + std::to_string(second->get_id()) + ";a.f" +
                          std::to_string(first->get_id()) + ";");
   EXPECT_EQ(log->count_line("Registred a new event: click"), 1);
@@ -37,44 +37,44 @@ TEST_F(EventTest, ListenersRunInRegistrationOrderWhateverTheNameCase) {
 
 TEST_F(EventTest, TargetedTriggerCallsFirstListenerOfThatObjectOnly) {
   OBJECT* obj = make_instance("a");
-  game->register_event(obj->get_id(), "hit", "f");
-  game->register_event(obj->get_id(), "hit", "g");
+  game->world().register_event(obj->get_id(), "hit", "f");
+  game->world().register_event(obj->get_id(), "hit", "g");
   std::string id = std::to_string(obj->get_id());
-  game->trigger("hit", nullptr);
+  game->world().trigger("hit", nullptr);
   EXPECT_EQ(calls(), "a.f" + id + ";a.g" + id + ";");
   reset_calls();
-  game->trigger("hit", obj->get_id(), nullptr);
+  game->world().trigger("hit", obj->get_id(), nullptr);
   EXPECT_EQ(calls(), "a.f" + id + ";");
 }
 
 TEST_F(EventTest, VariablesReachTheListenerAsTable) {
   OBJECT* obj = make_instance("a");
-  game->register_event(obj->get_id(), "talk", "args");
+  game->world().register_event(obj->get_id(), "talk", "args");
   VARSET vs;
   vs.set_val("n", 3);
   vs.set_val("who", "door");
-  game->trigger("talk", &vs);
+  game->world().trigger("talk", &vs);
   EXPECT_EQ(calls(), "args" + std::to_string(obj->get_id()) + ":3door;");
 }
 
 TEST_F(EventTest, UnknownEventsAndDeadTargetsDoNothing) {
   OBJECT* obj = make_instance("a");
-  game->register_event(obj->get_id(), "hit", "f");
+  game->world().register_event(obj->get_id(), "hit", "f");
   LogReader quiet;
-  game->trigger("nobody", nullptr);
-  game->trigger("hit", 99999, nullptr);
+  game->world().trigger("nobody", nullptr);
+  game->world().trigger("hit", 99999, nullptr);
   EXPECT_EQ(calls(), "");
   EXPECT_TRUE(quiet.new_lines().empty());
 }
 
 TEST_F(EventTest, DestroyedListenerIsSkippedAndDroppedByTidy) {
   OBJECT* obj = make_instance("a");
-  O_EVENT* event = game->register_event(obj->get_id(), "hit", "f");
-  game->destroy_object(obj);
-  game->trigger("hit", nullptr);
+  O_EVENT* event = game->world().register_event(obj->get_id(), "hit", "f");
+  game->world().destroy_object(obj);
+  game->world().trigger("hit", nullptr);
   EXPECT_EQ(calls(), "");
   EXPECT_EQ(event->get_listeners().size(), 1u);
-  game->tidy();
+  game->objects().tidy();
   EXPECT_TRUE(event->get_listeners().empty());
 }
 
@@ -84,45 +84,45 @@ TEST_F(EventTest, DrawListenersRunDeepestFirstAndOnlyInTheCurrentRoom) {
   for (int i = 0; i < 3; ++i) {
     objs[i] = make_instance("b");
     objs[i]->set("depth", depths[i]);
-    game->register_event(objs[i]->get_id(), "DRAW", "draw");
+    game->world().register_event(objs[i]->get_id(), "DRAW", "draw");
   }
   auto id = [&](int i) { return std::to_string(objs[i]->get_id()); };
-  game->sort_event_listeners("DRAW");
-  game->trigger("DRAW", nullptr);
+  game->world().sort_event_listeners("DRAW");
+  game->world().trigger("DRAW", nullptr);
   EXPECT_EQ(calls(), "draw" + id(0) + ";draw" + id(2) + ";draw" + id(1) + ";");
 
   reset_calls();
   objs[1]->set("depth", 20.0);
-  game->sort_event_listeners("DRAW");
-  game->trigger("DRAW", nullptr);
+  game->world().sort_event_listeners("DRAW");
+  game->world().trigger("DRAW", nullptr);
   EXPECT_EQ(calls(), "draw" + id(1) + ";draw" + id(0) + ";draw" + id(2) + ";");
 
   reset_calls();
-  game->get_global_obj()->set("room_id", 2);
+  game->world().get_global_obj()->set("room_id", 2);
   objs[0]->set("room", 3);    // another room: skipped
   objs[1]->set("room", "3");  // a text room does not count
   objs[2]->set("room", 2);
-  game->trigger("DRAW", nullptr);
+  game->world().trigger("DRAW", nullptr);
   EXPECT_EQ(calls(), "draw" + id(1) + ";draw" + id(2) + ";");
 }
 
 TEST_F(EventTest, FailingListenerIsFatalButTheTriggerGoesOn) {
   OBJECT* first = make_instance("a");
   OBJECT* second = make_instance("a");
-  game->register_event(first->get_id(), "hit", "missing");
-  game->register_event(second->get_id(), "hit", "f");
-  game->trigger("hit", nullptr);
-  EXPECT_EQ(error_code, 1);
+  game->world().register_event(first->get_id(), "hit", "missing");
+  game->world().register_event(second->get_id(), "hit", "f");
+  game->world().trigger("hit", nullptr);
+  EXPECT_EQ(fatal_code(), 1);
   EXPECT_EQ(calls(), "a.f" + std::to_string(second->get_id()) + ";");
 }
 
 TEST_F(EventTest, RegisteringForMissingObjectsStillMakesTheEvent) {
-  O_EVENT* event = game->register_event(424242, "lonely", "f");
+  O_EVENT* event = game->world().register_event(424242, "lonely", "f");
   ASSERT_NE(event, nullptr);
   EXPECT_TRUE(event->get_listeners().empty());
-  OBJECT* plain = game->create_object(T_OBJECT);  // no prototype
-  game->init_object(plain);
-  EXPECT_EQ(game->register_event(plain->get_id(), "lonely", "f"), event);
+  OBJECT* plain = game->objects().create_object(T_OBJECT);  // no prototype
+  game->objects().init_object(plain);
+  EXPECT_EQ(game->world().register_event(plain->get_id(), "lonely", "f"), event);
   EXPECT_TRUE(event->get_listeners().empty());
 }
 
@@ -133,24 +133,24 @@ TEST_F(EventTest, RedefinedListenersAreTheOnesCalledNext) {
   OBJECT* obj = make_instance("a");
   OBJECT* other = make_instance("b");
   std::string id = std::to_string(obj->get_id());
-  game->register_event(obj->get_id(), "tick", "f");
-  game->register_event(other->get_id(), "tick", "redefine");
+  game->world().register_event(obj->get_id(), "tick", "f");
+  game->world().register_event(other->get_id(), "tick", "redefine");
   lua_State* L = main_lua();
   luaL_dostring(L, "b.redefine = function(id) a.f = function(i) note('new' .. i) end end");
-  game->trigger("tick", nullptr);
-  game->trigger("tick", nullptr);
+  game->world().trigger("tick", nullptr);
+  game->world().trigger("tick", nullptr);
   EXPECT_EQ(calls(), "a.f" + id + ";new" + id + ";");
 
   reset_calls();
   add_script_file("data/script/a2.lua", "a.f = function(i) note('reloaded' .. i) end");
   scribe->load("Main", "data/script/a2.lua");
-  game->trigger("tick", nullptr);
+  game->world().trigger("tick", nullptr);
   EXPECT_EQ(calls(), "reloaded" + id + ";");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 
   luaL_dostring(L, "a = 5");
-  game->trigger("tick", nullptr);
-  EXPECT_EQ(error_code, 1);
+  game->world().trigger("tick", nullptr);
+  EXPECT_EQ(fatal_code(), 1);
   bool failure = false;
   for (const std::string& line : log->new_lines())
     failure |= line.rfind("### BUG ### error running function `a.f' (Main): ", 0) == 0;

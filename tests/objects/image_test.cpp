@@ -2,17 +2,17 @@
 
 #include <allegro5/allegro.h>
 
-#include "core/resource_fixture.h"
-#include "objects/png_bitmap.h"
+#include "support/resource_fixture.h"
+#include "platform/png_bitmap.h"
 
 class ImageTest : public ResourceTest {
  protected:
   O_IMAGE* make_image(const std::string& png) {
-    O_IMAGE* image = game->create_object(T_IMAGE)->to_image();
+    O_IMAGE* image = game->objects().create_object(T_IMAGE)->to_image();
     image->set_png(al_copy(png), static_cast<int64_t>(png.size()));
     image->set_source("data/gfx/picture.png");
     image->set("name", "picture");
-    game->init_object(image);
+    game->objects().init_object(image);
     return image;
   }
 };
@@ -40,8 +40,8 @@ TEST_F(ImageTest, ImageAskedForEveryStepKeepsItsBitmap) {
 TEST_F(ImageTest, DecodingIsTimedAsLoading) {
   O_IMAGE* image = make_image(png_bytes(64, 64));
   image->get_bmp();
-  EXPECT_GT(game->get_timer_seconds(TIMER_LOADING), 0.0);
-  EXPECT_FALSE(game->is_timer_running(TIMER_LOADING));
+  EXPECT_GT(game->profiler().seconds(TIMER_LOADING), 0.0);
+  EXPECT_FALSE(game->profiler().is_running(TIMER_LOADING));
 }
 
 TEST_F(ImageTest, LowResolutionHalvesOnceWithIntegerDivision) {
@@ -101,8 +101,8 @@ TEST_F(ImageTest, BytesThatDoNotDecodeAreReportedOnceAndNotDecodedAgain) {
                             std::to_string(PNG_MAX_SIDE_WITHOUT_DISPLAY + 1) +
                             " x 1 pixels is beyond the largest bitmap side of " +
                             std::to_string(PNG_MAX_SIDE_WITHOUT_DISPLAY) + "."));
-  O_IMAGE* empty = game->create_object(T_IMAGE)->to_image();
-  game->init_object(empty);
+  O_IMAGE* empty = game->objects().create_object(T_IMAGE)->to_image();
+  game->objects().init_object(empty);
   EXPECT_EQ(empty->get_bmp(), nullptr);  // no bytes: nothing to decode, nothing to say
 }
 
@@ -120,12 +120,12 @@ TEST_F(ImageTest, DecodedPixelsCarryPremultipliedAlpha) {
 TEST_F(ImageTest, RecycledImageStartsEmpty) {
   O_IMAGE* image = make_image(png_bytes(8, 8));
   image->get_bmp();
-  game->destroy_object(image);
-  game->tidy();
-  OBJECT* again = game->create_object(T_IMAGE);
+  game->world().destroy_object(image);
+  game->objects().tidy();
+  OBJECT* again = game->objects().create_object(T_IMAGE);
   ASSERT_EQ(again, image);  // from the free list, cleared
   EXPECT_FALSE(image->has_bmp());
   EXPECT_EQ(image->get_png_size(), 0);
   EXPECT_EQ(image->get_type(), T_IMAGE);
-  game->init_object(again);
+  game->objects().init_object(again);
 }

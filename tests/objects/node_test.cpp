@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -19,12 +19,12 @@ class NodeTest : public GameFixture {
   }
 
   O_NODE* make_node(double startx, double starty, double z = 0, int room = 1) {
-    OBJECT* node = game()->create_object(T_NODE);
+    OBJECT* node = game()->objects().create_object(T_NODE);
     node->set("room", room);
     node->set("startx", startx);
     node->set("starty", starty);
     node->set("z", z);
-    game()->init_object(node);
+    game()->objects().init_object(node);
     return node->to_node();
   }
 
@@ -41,7 +41,7 @@ class NodeTest : public GameFixture {
   // One step's update of every live node, in table order.
   void update_nodes() {
     std::vector<OBJECT*> nodes;
-    game()->fetch_object_list(T_NODE, &nodes);
+    game()->objects().fetch_object_list(T_NODE, &nodes);
     for (OBJECT* node : nodes) node->update();
   }
 
@@ -49,7 +49,7 @@ class NodeTest : public GameFixture {
 
   O_NODE* first_in_table_order(O_NODE* a, O_NODE* b) {
     std::vector<OBJECT*> nodes;
-    game()->fetch_object_list(T_NODE, &nodes);
+    game()->objects().fetch_object_list(T_NODE, &nodes);
     for (OBJECT* node : nodes) {
       if (node == a || node == b) return node->to_node();
     }
@@ -94,7 +94,7 @@ TEST_F(NodeTest, ProjectsThroughTheCamera) {
     EXPECT_NEAR(node->get_double("x"), c.x, 1e-9);
     EXPECT_NEAR(node->get_double("y"), c.y, 1e-9);
     EXPECT_NEAR(node->get_double("eyez"), c.eyez, 1e-9);
-    game()->destroy_object(node);
+    game()->world().destroy_object(node);
   }
 }
 
@@ -221,8 +221,8 @@ TEST_F(NodeTest, ExitsAndContentsHoldEachIdOnceUntilTidied) {
   node->insert(plain->get_id());
   node->insert(a->get_id());
   node->remove(plain->get_id());
-  game()->destroy_object(b);
-  game()->tidy();
+  game()->world().destroy_object(b);
+  game()->objects().tidy();
   EXPECT_EQ(node->get_exits(), std::vector<int>{});  // only live nodes stay exits
   EXPECT_EQ(node->get_contents(), std::vector<int>{a->get_id()});
 }
@@ -231,18 +231,18 @@ TEST_F(NodeTest, ReusedNodeStartsWithoutExitsOrContents) {
   O_NODE* node = make_node(0, 0);
   node->connect(5);
   node->insert(6);
-  game()->destroy_object(node);
-  game()->tidy();
-  OBJECT* again = game()->create_object(T_NODE);
+  game()->world().destroy_object(node);
+  game()->objects().tidy();
+  OBJECT* again = game()->objects().create_object(T_NODE);
   ASSERT_EQ(again, node);
   EXPECT_TRUE(node->get_exits().empty());
   EXPECT_TRUE(node->get_contents().empty());
-  game()->init_object(again);
+  game()->objects().init_object(again);
 }
 
 TEST_F(NodeTest, WithoutGlobalObjectNothingHappens) {
   O_NODE* node = make_node(120, 80);
-  game()->destroy_object(global());
+  game()->world().destroy_object(global());
   node->update();
   EXPECT_FALSE(node->get_varset()->has_var("x"));
 }
@@ -322,7 +322,7 @@ TEST_F(WalkTest, WalkNeedsEveryCondition) {
     start->update();
     EXPECT_EQ(drune->get_int("walks"), 0);
   }
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 }  // namespace

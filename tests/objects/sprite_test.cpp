@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -24,9 +24,9 @@ std::ostream& operator<<(std::ostream& os, const Frame& f) {
 class SpriteTest : public GameFixture {
  protected:
   OBJECT* make_image(const char* name) {
-    OBJECT* img = game()->create_object(T_IMAGE);
+    OBJECT* img = game()->objects().create_object(T_IMAGE);
     img->set("name", name);
-    game()->init_object(img);
+    game()->objects().init_object(img);
     return img;
   }
 
@@ -51,22 +51,22 @@ TEST_F(SpriteTest, RunsLieSideBySideOrOneBelowTheOther) {
     global()->set("register_sprites_vertically", c.vertically);
     int image = make_image("sheet")->get_id();
     const char* name = c.vertically ? "column" : "row";
-    O_SPRITE* sprite = game()->register_sprite(name, "walk", "sheet", 0, 10, 32, 48, 4, true, 1.0);
+    O_SPRITE* sprite = game()->world().register_sprite(name, "walk", "sheet", 0, 10, 32, 48, 4, true, 1.0);
     ASSERT_NE(sprite, nullptr);
     std::vector<Frame> expected;
     for (auto [x, y] : c.corners) expected.push_back({image, x, y, 32, 48, true});
     EXPECT_EQ(frames(sprite, "walk"), expected);
-    game()->destroy_object(game()->find_object(image));
-    game()->tidy();
+    game()->world().destroy_object(game()->objects().find_object(image));
+    game()->objects().tidy();
   }
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(SpriteTest, GroupsAreCountedApartAndMatchWhateverTheCase) {
   int image = make_image("Hero_PNG")->get_id();
-  game()->register_sprite("hero", "Walk", "hero_png", 0, 0, 10, 20, 4, false, 2.0);
+  game()->world().register_sprite("hero", "Walk", "hero_png", 0, 0, 10, 20, 4, false, 2.0);
   O_SPRITE* sprite =
-      game()->register_sprite("HERO", "idle", "hero_png", 0, 20, 10, 20, 2, true, 1.0);
+      game()->world().register_sprite("HERO", "idle", "hero_png", 0, 20, 10, 20, 2, true, 1.0);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->get_count("walk"), 4);
   EXPECT_EQ(sprite->get_count("IDLE"), 2);
@@ -80,8 +80,8 @@ TEST_F(SpriteTest, GroupsAreCountedApartAndMatchWhateverTheCase) {
 
 TEST_F(SpriteTest, LaterRegistrationsAddFramesAndKeepTheFirstScale) {
   make_image("sheet");
-  O_SPRITE* first = game()->register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 2.0);
-  O_SPRITE* again = game()->register_sprite("Hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 3.0);
+  O_SPRITE* first = game()->world().register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 2.0);
+  O_SPRITE* again = game()->world().register_sprite("Hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 3.0);
   EXPECT_EQ(again, first);
   EXPECT_EQ(first->get_double("scale"), 2.0);
   EXPECT_EQ(first->get_count("walk"), 8);  // the same run twice gives its frames twice
@@ -91,17 +91,17 @@ TEST_F(SpriteTest, LaterRegistrationsAddFramesAndKeepTheFirstScale) {
 
 TEST_F(SpriteTest, UnknownImageOrNoCountAddsNoFrames) {
   make_image("sheet");
-  O_SPRITE* sprite = game()->register_sprite("ghost", "walk", "missing", 0, 0, 8, 8, 4, false, 1);
+  O_SPRITE* sprite = game()->world().register_sprite("ghost", "walk", "missing", 0, 0, 8, 8, 4, false, 1);
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(game()->register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, 0, false, 1), sprite);
-  EXPECT_EQ(game()->register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, -2, false, 1), sprite);
+  EXPECT_EQ(game()->world().register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, 0, false, 1), sprite);
+  EXPECT_EQ(game()->world().register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, -2, false, 1), sprite);
   EXPECT_TRUE(sprite->get_images().empty());
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(SpriteTest, FrameBeyondTheGroupLeavesTheOutputsAlone) {
   make_image("sheet");
-  O_SPRITE* sprite = game()->register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 2, false, 1);
+  O_SPRITE* sprite = game()->world().register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 2, false, 1);
   int image = -7, x = -7, y = -7, w = -7, h = -7;
   bool flip = true;
   EXPECT_FALSE(sprite->get_image("walk", 2, &image, &x, &y, &w, &h, &flip));
@@ -114,14 +114,14 @@ TEST_F(SpriteTest, FrameBeyondTheGroupLeavesTheOutputsAlone) {
 TEST_F(SpriteTest, TidyDropsFramesOfDestroyedImages) {
   make_image("body");
   OBJECT* hat = make_image("hat");
-  game()->register_sprite("hero", "walk", "body", 0, 0, 8, 8, 3, false, 1);
-  O_SPRITE* sprite = game()->register_sprite("hero", "walk", "hat", 0, 8, 8, 8, 2, false, 1);
+  game()->world().register_sprite("hero", "walk", "body", 0, 0, 8, 8, 3, false, 1);
+  O_SPRITE* sprite = game()->world().register_sprite("hero", "walk", "hat", 0, 8, 8, 8, 2, false, 1);
   EXPECT_EQ(sprite->get_count("walk"), 5);
-  game()->destroy_object(hat);
+  game()->world().destroy_object(hat);
   EXPECT_EQ(sprite->get_count("walk"), 5);  // until the end of the step
-  game()->tidy();
+  game()->objects().tidy();
   EXPECT_EQ(sprite->get_count("walk"), 3);
-  for (const SPR_NEST* frame : sprite->get_images()) EXPECT_EQ(frame->y, 0);
+  for (const auto& frame : sprite->get_images()) EXPECT_EQ(frame->y, 0);
 }
 
 }  // namespace

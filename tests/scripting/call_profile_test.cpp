@@ -16,9 +16,9 @@ class CallProfileTest : public ScriptTest {
       busy = { tick = function(id) work(3000000) end }
       idle = { tick = function(id) end }
       function walker() for i = 1, 3 do work(300000) coroutine.yield() end end)");
-    game->register_event(make_instance("busy")->get_id(), "tick", "tick");
-    game->register_event(make_instance("idle")->get_id(), "tick", "tick");
-    for (int i = 0; i < 10; ++i) game->trigger("tick", nullptr);
+    game->world().register_event(make_instance("busy")->get_id(), "tick", "tick");
+    game->world().register_event(make_instance("idle")->get_id(), "tick", "tick");
+    for (int i = 0; i < 10; ++i) game->world().trigger("tick", nullptr);
     scribe->lua_call_va("Main", "walker", ">");
     for (int i = 0; i < 4; ++i) frame();
   }
@@ -26,7 +26,7 @@ class CallProfileTest : public ScriptTest {
 
 TEST_F(CallProfileTest, NamesCallsAndOrder) {
   std::vector<FUNCTION_COST> costs;
-  SCRIPTS::costliest(20, &costs);
+  scribe->costliest(20, &costs);
   ASSERT_EQ(costs.size(), 3u);
   struct Expected {
     const char* name;
@@ -38,17 +38,17 @@ TEST_F(CallProfileTest, NamesCallsAndOrder) {
     EXPECT_GE(costs[i].seconds, 0.0);
   }
   costs.clear();
-  SCRIPTS::costliest(1, &costs);
+  scribe->costliest(1, &costs);
   ASSERT_EQ(costs.size(), 1u);
   EXPECT_EQ(costs[0].name, "busy.tick");
 }
 
 TEST_F(CallProfileTest, OwnTimesAddUpToTheLuaTimer) {
   std::vector<FUNCTION_COST> costs;
-  SCRIPTS::costliest(20, &costs);
+  scribe->costliest(20, &costs);
   double sum = 0;
   for (const FUNCTION_COST& c : costs) sum += c.seconds;
-  double lua = game->get_timer_seconds(TIMER_LUA);
+  double lua = game->profiler().seconds(TIMER_LUA);
   EXPECT_GT(lua, 0.0);
   EXPECT_LE(sum, lua * 1.0001);
   EXPECT_GT(sum, lua * 0.9);  // the rest: making the coroutine, which no function owns
@@ -79,11 +79,11 @@ TEST_F(CallProfileTest, NestedCallsCountForTheInnerFunction) {
     inner = { f = function(id) local s = 0 for i = 1, 300000 do s = s + i end end }
     outer = { f = function(id) trigger_all('deep') end })");
   scribe->load("Main", "data/script/nest.lua");
-  game->register_event(make_instance("outer")->get_id(), "top", "f");
-  game->register_event(make_instance("inner")->get_id(), "deep", "f");
-  game->trigger("top", nullptr);
+  game->world().register_event(make_instance("outer")->get_id(), "top", "f");
+  game->world().register_event(make_instance("inner")->get_id(), "deep", "f");
+  game->world().trigger("top", nullptr);
   std::vector<FUNCTION_COST> costs;
-  SCRIPTS::costliest(20, &costs);
+  scribe->costliest(20, &costs);
   double inner = -1, outer = -1;
   for (const FUNCTION_COST& c : costs) {
     if (c.name == "inner.f") inner = c.seconds;

@@ -79,15 +79,15 @@ void DrawTest::SetUp() {
   fixed_font = al_create_builtin_font();
   text_font = al_load_ttf_font(VECTOR_FONT, -24, 0);
   ASSERT_TRUE(fixed_font && text_font);
-  game->set_fonts(fixed_font, text_font);
-  global = game->get_global_obj();
+  game->device().set_fonts(fixed_font, text_font);
+  global = game->world().get_global_obj();
   load_main("");
 }
 
 void DrawTest::TearDown() {
   if (!game) return;  // no display: nothing was set up
   render::flush();
-  game->set_fonts(nullptr, nullptr);
+  game->device().set_fonts(nullptr, nullptr);
   ScriptTest::TearDown();  // images first: their bitmaps belong to the display
   if (fixed_font) al_destroy_font(fixed_font);
   if (text_font) al_destroy_font(text_font);
@@ -118,10 +118,10 @@ OBJECT* DrawTest::add_image(const char* name, int w, int h, const std::vector<FI
   std::vector<unsigned char> png = png_bytes(w, h, fills);
   auto* bytes = static_cast<unsigned char*>(al_malloc(png.size()));
   std::memcpy(bytes, png.data(), png.size());
-  OBJECT* obj = game->create_object(T_IMAGE);
+  OBJECT* obj = game->objects().create_object(T_IMAGE);
   obj->to_image()->set_png(bytes, static_cast<int64_t>(png.size()));
   obj->set("name", name);
-  game->init_object(obj);
+  game->objects().init_object(obj);
   return obj;
 }
 

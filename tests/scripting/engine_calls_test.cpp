@@ -1,4 +1,4 @@
-#include "core/error_code.h"
+#include "base/log.h"
 #include "scripting/script_fixture.h"
 #include "values/varset.h"
 
@@ -29,7 +29,7 @@ TEST_F(EngineCallsTest, VarsetArgumentBecomesTableWithoutValuelessKeys) {
   EXPECT_EQ(global_number("nkeys"), 2);
   EXPECT_EQ(global_number("x"), 3);
   EXPECT_EQ(global_string("name"), "door");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(EngineCallsTest, DottedNamesAndResults) {
@@ -59,11 +59,11 @@ TEST_F(EngineCallsTest, FailuresAreLoggedAndFatal) {
   };
   load_main("num = 5 function boom() error('x') end function ok() return 'text' end");
   for (const Case& c : cases) {
-    error_code = 0;
+    clear_fatal();
     LogReader lines;
     int result = 0;
     scribe->lua_fun_va("Main", c.func, c.sig, &result);
-    EXPECT_EQ(error_code, 1) << c.func;
+    EXPECT_EQ(fatal_code(), 1) << c.func;
     EXPECT_TRUE(has_prefix(&lines, c.line_prefix)) << c.func;
   }
 }
@@ -71,7 +71,7 @@ TEST_F(EngineCallsTest, FailuresAreLoggedAndFatal) {
 TEST_F(EngineCallsTest, RedrawYieldingFailsCleanly) {
   load_main("function redraw() coroutine.yield() end");
   scribe->lua_fun_va("Main", "redraw", ">");
-  EXPECT_EQ(error_code, 1);
+  EXPECT_EQ(fatal_code(), 1);
   EXPECT_TRUE(has_prefix(log, "### BUG ### error running function `redraw' (Main): "));
 }
 
@@ -79,7 +79,7 @@ TEST_F(EngineCallsTest, MissingStateIsNotFatal) {
   load_main("x = 1");
   scribe->lua_fun_va("Other", "f", ">");
   scribe->lua_call_va("Other", "f", ">");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
   EXPECT_TRUE(log->has_line("### BUG ### lua_fun_va st == NULL"));
   EXPECT_TRUE(log->has_line("### BUG ### create_lua_thread: lua state 'Other' not found."));
   EXPECT_TRUE(log->has_line("### BUG ### lua_call_va lt == NULL"));
@@ -88,7 +88,7 @@ TEST_F(EngineCallsTest, MissingStateIsNotFatal) {
 TEST_F(EngineCallsTest, FirstResumeErrorOfCoroutineIsFatal) {
   load_main("function start() error('bad start') end");
   scribe->lua_call_va("Main", "start", ">");
-  EXPECT_EQ(error_code, 1);
+  EXPECT_EQ(fatal_code(), 1);
   EXPECT_TRUE(has_prefix(log, "### BUG ### error running function `start' (Main): "));
 }
 
@@ -103,7 +103,7 @@ TEST_F(EngineCallsTest, StacksDoNotGrowOverManyCalls) {
   }
   for (int i = 0; i < 100; ++i) {
     scribe->lua_fun_va("Main", "g", ">");
-    error_code = 0;
+    clear_fatal();
   }
   EXPECT_EQ(lua_gettop(L), top);
 }
@@ -149,7 +149,7 @@ TEST_F(EngineCallsTest, CallFailuresAreSurvivedOrRaised) {
   double n = -1;
   scribe->lua_fun_va("Main", "try_bad", ">d", &n);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
   EXPECT_TRUE(has_prefix(log, "### BUG ### error running function `bad': "));
   struct Case {
     const char* func;
@@ -177,9 +177,9 @@ TEST_F(EngineCallsTest, LookupHonoursIndexMetamethods) {
     angry = setmetatable({}, { __index = function() error('no such thing') end }))");
   scribe->lua_fun_va("Main", "child.greet", "i>", 5);
   EXPECT_EQ(global_number("greeted"), 5);
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
   scribe->lua_fun_va("Main", "angry.greet", "i>", 5);
-  EXPECT_EQ(error_code, 1);
+  EXPECT_EQ(fatal_code(), 1);
   EXPECT_TRUE(has_prefix(log, "### BUG ### error running function `angry.greet' (Main): "));
 }
 

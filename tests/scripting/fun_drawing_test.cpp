@@ -71,7 +71,7 @@ TEST_F(FunDrawingTest, ArgumentChecksRaiseExactlyTheirMessages) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(pcall(c.call)), c.message) << c.call;
-    EXPECT_FALSE(game->is_timer_running(TIMER_DRAW)) << c.call;
+    EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW)) << c.call;
   }
 }
 
@@ -231,11 +231,11 @@ TEST_F(FunDrawingTest, MissingImagesSpritesAndBitmapsDrawNothing) {
   broken->to_image()->set_png(junk, 8);
   add_image("red", 20, 20, {{0, 0, 20, 20, RED}});
   run("register_sprite('s', 'g', 'red', 0, 0, 20, 20, 1)");
-  OBJECT* orphan = game->create_object(T_SPRITE);
+  OBJECT* orphan = game->objects().create_object(T_SPRITE);
   orphan->set("name", "orphan");
   orphan->set("scale", 1.0);
   orphan->to_sprite()->add_image(0, 0, 0, 20, 20, "g", false);  // never loaded image
-  game->init_object(orphan);
+  game->objects().init_object(orphan);
   const char* calls[] = {
       "draw_image('nothing', 100, 100)",
       "draw_image('broken', 100, 100)",
@@ -248,12 +248,12 @@ TEST_F(FunDrawingTest, MissingImagesSpritesAndBitmapsDrawNothing) {
   };
   for (const char* call : calls) {
     EXPECT_EQ(run(call), "") << call;
-    EXPECT_FALSE(game->is_timer_running(TIMER_DRAW)) << call;
+    EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW)) << call;
   }
   EXPECT_EQ(lit_columns(0, 600), std::make_pair(-1, -1));
   run("draw_image('red', 100, 100)");
-  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
-  EXPECT_GT(game->get_timer_seconds(TIMER_DRAW), 0.0);
+  EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW));
+  EXPECT_GT(game->profiler().seconds(TIMER_DRAW), 0.0);
 }
 
 TEST_F(FunDrawingTest, SetColorStoresIntegersOnlyWithThreeOrFourArguments) {
@@ -297,7 +297,7 @@ TEST_F(FunDrawingTest, CircleAlphaOutsideAByteIsTransparent) {
     run(std::string("draw_circle(100, 100, 20, 4, ") + c.alpha + ")");
     EXPECT_EQ(lit_columns(0, 600).first >= 0, c.visible) << c.alpha;
   }
-  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+  EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/error_code.h"
+#include "base/log.h"
 #include "objects/ds_list.h"
 #include "objects/node.h"
 #include "scripting/script_fixture.h"
@@ -22,10 +22,10 @@ class FunNodesListsTest : public ScriptTest {
     return out ? out : "<none>";
   }
   void register_node_prototype() {
-    OBJECT* proto = game->create_object(T_PROTOTYPE);
+    OBJECT* proto = game->objects().create_object(T_PROTOTYPE);
     proto->set("name", "Node");
     proto->set("namespace", "Node");
-    game->init_object(proto);
+    game->objects().init_object(proto);
   }
   int counter = 0;
 };
@@ -81,7 +81,7 @@ TEST_F(FunNodesListsTest, NodesAreMadeLinkedAndFilled) {
   register_node_prototype();
   std::string a = run("return tostring(node_create('Hall', 10, 20, 1))");
   std::string b = run("return tostring(node_create('door', 30, 40, 2))");
-  O_NODE* na = game->find_object(std::stoi(a), T_NODE)->to_node();
+  O_NODE* na = game->objects().find_object(std::stoi(a), T_NODE)->to_node();
   EXPECT_EQ(na->get_double("x"), 10);
   EXPECT_EQ(na->get_double("startx"), 10);
   EXPECT_EQ(na->get_double("starty"), 20);
@@ -101,7 +101,7 @@ TEST_F(FunNodesListsTest, NodesAreMadeLinkedAndFilled) {
   EXPECT_EQ(thing->get_int("node"), std::stoi(a));  // left as it was
   EXPECT_EQ(run("return tostring(#node_contents('hall'))"), "0");
   run("node_insert('hall', " + id + ") return ''");
-  game->destroy_object(thing);
+  game->world().destroy_object(thing);
   EXPECT_EQ(run("return tostring(#node_contents('hall'))"), "0");  // gone in the same frame
 
   EXPECT_EQ(run("return tostring(find_node('name', 'DOOR'))"), b);
@@ -119,12 +119,12 @@ TEST_F(FunNodesListsTest, MissingNodesAreIgnoredOrLogged) {
   run("node_contents(" + std::to_string(plain->get_id()) + ") return ''");
   EXPECT_TRUE(log->has_line("### BUG ### Unable to convert object to node!"));
   run("node_connect('x', 'y') node_insert('x', 1) return ''");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(FunNodesListsTest, ListsTakeValuesByTheirKind) {
   std::string id = run("return tostring(ds_list_create())");
-  O_DS_LIST* list = game->find_object(std::stoi(id), T_DS_LIST)->to_ds_list();
+  O_DS_LIST* list = game->objects().find_object(std::stoi(id), T_DS_LIST)->to_ds_list();
   run("ds_list_add(" + id + ", '5') ds_list_add(" + id + ", true) ds_list_add(" + id +
       ", {}) ds_list_add(" + id + ", 'door') return ''");
   EXPECT_EQ(list->get_size(), 3);
@@ -147,17 +147,17 @@ TEST_F(FunNodesListsTest, ListsTakeValuesByTheirKind) {
   EXPECT_EQ(run("return tostring(ds_list_empty(" + id + "))"), "true");
   run("ds_list_destroy(" + id + ") return ''");
   EXPECT_EQ(run("return tostring(ds_list_size(" + id + "))"), "nil");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(FunNodesListsTest, SoundFunctionsIgnoreMissingSoundsAndNoSound) {
   EXPECT_EQ(run("sound_play('none', 1, 0, 1) sound_stop('none') return "
                 "tostring(sound_is_playing('none')) .. tostring(sound_exists('none'))"),
             "nilfalse");
-  game->get_global_obj()->set("no_sound", true);
-  OBJECT* sound = game->create_object(T_AUDIO);
+  game->world().get_global_obj()->set("no_sound", true);
+  OBJECT* sound = game->objects().create_object(T_AUDIO);
   sound->set("name", "Bell");
-  game->init_object(sound);
+  game->objects().init_object(sound);
   EXPECT_EQ(run("return select('#', sound_is_playing('bell')) .. tostring(sound_exists('BELL'))"),
             "0true");
 }

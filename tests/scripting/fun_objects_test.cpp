@@ -1,4 +1,4 @@
-#include "core/error_code.h"
+#include "base/log.h"
 #include "scripting/script_fixture.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_F(FunObjectsTest, ArgumentChecksRaiseExactlyTheirMessages) {
   for (const Case& c : cases) {
     EXPECT_EQ(run(std::string("return err(") + c.call + ")"), c.message) << c.call;
   }
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(FunObjectsTest, GetAndSetFollowTheValueKinds) {
@@ -77,11 +77,11 @@ TEST_F(FunObjectsTest, GetAndSetFollowTheValueKinds) {
   EXPECT_TRUE(obj->get_bool("b"));
   EXPECT_FALSE(obj->get_varset()->has_var("z"));
   EXPECT_EQ(obj->get_double("last"), 2);
-  EXPECT_EQ(game->get_global_obj()->get_double("g"), 3);
+  EXPECT_EQ(game->world().get_global_obj()->get_double("g"), 3);
   EXPECT_EQ(run("return type(get(" + id + ", 'n')) .. get(" + id + ", 's') .. tostring(get(" + id +
                 ", 'none')) .. get('screen_w')"),
             "number5nil800");
-  game->destroy_object(obj);
+  game->world().destroy_object(obj);
   EXPECT_EQ(run("return tostring(get(" + id + ", 'n'))"), "nil");
 }
 
@@ -89,26 +89,26 @@ TEST_F(FunObjectsTest, TriggerTablesBecomeVariableSets) {
   run("proto.hear = function(id, t) heard = type(t.open) .. t.open .. t.n .. t.who .. "
       "tostring(t.x) end return ''");
   OBJECT* obj = make_instance("proto");
-  game->register_event(obj->get_id(), "say", "hear");
+  game->world().register_event(obj->get_id(), "say", "hear");
   run("trigger_all('say', { open = true, n = 3, who = 'door', x = {} }) return ''");
   EXPECT_EQ(global_string("heard"), "number13doornil");
   run("heard = '' trigger('say', " + std::to_string(obj->get_id()) +
       ", {open=false, n=1, who='w'}, 4) return ''");
   EXPECT_EQ(global_string("heard"), "");  // a fourth argument means no set at all: t is nil
-  EXPECT_EQ(error_code, 1);               // ...and indexing nil in the listener is fatal
+  EXPECT_EQ(fatal_code(), 1);               // ...and indexing nil in the listener is fatal
 }
 
 TEST_F(FunObjectsTest, InstancesCallMetadataAndCreateBeforeReturning) {
   make_instance("proto");  // registers the prototype named "proto"
-  game->register_event(0, "CREATE", "on_create");
+  game->world().register_event(0, "CREATE", "on_create");
   std::string id =
       run("local id = instance_create('PROTO') register_event(id, 'CREATE', 'on_create') return "
           "tostring(id)");
   EXPECT_EQ(global_number("meta"), std::stod(id));
-  OBJECT* obj = game->find_object(std::stoi(id));
+  OBJECT* obj = game->objects().find_object(std::stoi(id));
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(obj->get_int("object_index"),
-            game->find_object_varval(T_PROTOTYPE, "name", "proto")->get_id());
+            game->objects().find_object_varval(T_PROTOTYPE, "name", "proto")->get_id());
   EXPECT_EQ(run("return tostring(instance_create('nothing'))"), "0");
   EXPECT_TRUE(log->has_line("### BUG ### Object prototype for nothing missing!"));
 }
@@ -140,29 +140,29 @@ TEST_F(FunObjectsTest, DestroyFromDestroyListenersRaisesOnceAndGoesOn) {
     OBJECT* a = make_instance("proto");
     OBJECT* b = c.pair ? make_instance("proto") : a;
     std::string ia = std::to_string(a->get_id()), ib = std::to_string(b->get_id());
-    for (OBJECT* o : {a, b}) game->register_event(o->get_id(), "DESTROY", "gone");
+    for (OBJECT* o : {a, b}) game->world().register_event(o->get_id(), "DESTROY", "gone");
     run("heard = 0 other = { [" + ia + "] = " + ib + ", [" + ib + "] = " + ia +
         " } instance_destroy(" + ia + ") return ''");
     EXPECT_EQ(global_number("heard"), c.destroys_heard);
-    EXPECT_EQ(error_code, 0);
+    EXPECT_EQ(fatal_code(), 0);
     EXPECT_TRUE(a->is_broken() && b->is_broken());
     std::string line = "Object type 0, id " + ia + " already broken!";
     EXPECT_EQ(log->count_line(line), 1);
-    game->tidy();
+    game->objects().tidy();
   }
 }
 
 TEST_F(FunObjectsTest, ReloadAfterSyntaxErrorCopiesTheCode) {
-  OBJECT* proto = game->create_object(T_PROTOTYPE);
+  OBJECT* proto = game->objects().create_object(T_PROTOTYPE);
   proto->set("name", "Broken");
   proto->set("script", "broken.lua");
   proto->set("namespace", "broken");
-  game->init_object(proto);
+  game->objects().init_object(proto);
   add_script_file("data/script/broken.lua", "function broken(", "broken");
   run("reload_scripts() return ''");
   EXPECT_TRUE(log->has_line("Reloading all scripts:"));
-  EXPECT_EQ(error_code, 1);
-  EXPECT_EQ(game->get_global_obj()->get_int("error_code"), 1);
+  EXPECT_EQ(fatal_code(), 1);
+  EXPECT_EQ(game->world().get_global_obj()->get_int("error_code"), 1);
 }
 
 TEST_F(FunObjectsTest, RegisterScriptLoadsTheNamedFile) {

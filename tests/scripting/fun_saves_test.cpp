@@ -7,8 +7,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/error_code.h"
-#include "core/save_file.h"
+#include "base/log.h"
+#include "world/save_file.h"
 #include "objects/ds_list.h"
 #include "objects/event.h"
 #include "objects/node.h"
@@ -95,11 +95,11 @@ class SaveTest : public ScriptTest {
   }
 
   void add_prototype(const char* name, const char* ns) {
-    OBJECT* proto = game->create_object(T_PROTOTYPE);
+    OBJECT* proto = game->objects().create_object(T_PROTOTYPE);
     proto->set("name", name);
     proto->set("script", "x.lua");
     proto->set("namespace", ns);
-    game->init_object(proto);
+    game->objects().init_object(proto);
   }
   void lua(const std::string& code) {
     ASSERT_EQ(luaL_dostring(main_lua(), code.c_str()), 0) << lua_tostring(main_lua(), -1);
@@ -122,7 +122,7 @@ class SaveTest : public ScriptTest {
     std::ostringstream out;
     for (int type : {T_OBJECT, T_NODE, T_DS_LIST, T_EVENT}) {
       std::vector<OBJECT*> objs;
-      game->fetch_object_list(type, &objs);
+      game->objects().fetch_object_list(type, &objs);
       for (OBJECT* o : objs) {
         out << type << ":" << o->get_id() << " {";
         std::vector<VARIABLE*> vars;
@@ -131,7 +131,7 @@ class SaveTest : public ScriptTest {
           if (std::string(v->get_name()) == "object_index") continue;  // compared by name below
           out << v->get_name() << "=" << value_text(v->get_value()) << " ";
         }
-        if (OBJECT* p = game->find_object(o->get_int("object_index"), T_PROTOTYPE)) {
+        if (OBJECT* p = game->objects().find_object(o->get_int("object_index"), T_PROTOTYPE)) {
           out << "proto=" << p->get_str("name");
         }
         out << "}";
@@ -143,7 +143,7 @@ class SaveTest : public ScriptTest {
           for (int i = 0; i < l->get_size(); ++i) out << " [" << value_text(l->value_at(i)) << "]";
         }
         if (O_EVENT* e = o->to_event()) {
-          for (EV_NEST* nest : e->get_listeners()) out << " " << nest->target << "." << nest->fun;
+          for (const auto& nest : e->get_listeners()) out << " " << nest->target << "." << nest->fun;
         }
         out << "\n";
       }
@@ -158,7 +158,7 @@ class SaveTest : public ScriptTest {
   }
   std::string room_dump() {
     LogReader reader;
-    game->dump_room();
+    game->world().dump_room();
     std::string out;
     for (const std::string& line : reader.new_lines()) out += line + "\n";
     return out;
@@ -186,7 +186,7 @@ class SaveTest : public ScriptTest {
 
 TEST_F(SaveTest, RoundTripRestoresObjectsListsListenersGlobalsAndScriptTables) {
   lua("build()");
-  game->tidy();
+  game->objects().tidy();
   std::string objects = listing(), dump = room_dump(), script = describe();
   EXPECT_FALSE(call_bool("save_exists('slot')"));
   ASSERT_TRUE(call_bool("save_game('slot')"));
@@ -200,7 +200,7 @@ TEST_F(SaveTest, RoundTripRestoresObjectsListsListenersGlobalsAndScriptTables) {
 
   ASSERT_TRUE(call_bool("load_game('slot')"));
   EXPECT_NE(listing(), objects) << "the load waits for the end of the frame";
-  game->finish_frame();
+  game->world().finish_frame();
   EXPECT_EQ(listing(), objects);
   EXPECT_EQ(room_dump(), dump);
   EXPECT_EQ(describe(), script);
@@ -212,7 +212,7 @@ TEST_F(SaveTest, RoundTripRestoresObjectsListsListenersGlobalsAndScriptTables) {
   EXPECT_EQ(global_number("poked"), 1);
   lua("fresh = instance_create('Thing')");
   EXPECT_GE(global_number("fresh"), next_before_load);
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(SaveTest, SavedTextsAreDataEvenWhenTheyLookLikeCode) {
@@ -222,7 +222,7 @@ TEST_F(SaveTest, SavedTextsAreDataEvenWhenTheyLookLikeCode) {
   ASSERT_NE(text.find("io.open('ran.txt', 'w'):close() return 1"), std::string::npos);
   lua("scramble()");
   ASSERT_TRUE(call_bool("load_game('slot')"));
-  game->finish_frame();
+  game->world().finish_frame();
   EXPECT_EQ(global_string("code"), "io.open('ran.txt', 'w'):close() return 1");
   lua("label = get(hero, 'label')");
   EXPECT_EQ(global_string("label"), "]] os.exit(3) --[[");
@@ -255,7 +255,7 @@ TEST_F(SaveTest, BadFilesAreRefusedWithTheReasonAndTheGameUntouched) {
     return at == std::string::npos ? s : s.replace(at, from.size(), to);
   };
   std::string proto_id =
-      std::to_string(game->find_object_varval(T_PROTOTYPE, "name", "Thing")->get_id());
+      std::to_string(game->objects().find_object_varval(T_PROTOTYPE, "name", "Thing")->get_id());
   struct Case {
     std::string text;
     const char* reason;
@@ -279,12 +279,12 @@ TEST_F(SaveTest, BadFilesAreRefusedWithTheReasonAndTheGameUntouched) {
     write_text("saves/bad.sav", c.text);
     EXPECT_FALSE(call_bool("load_game('bad')")) << c.reason;
     EXPECT_TRUE(log_has_prefix("load_game: saves/bad.sav refused: ", c.reason)) << c.reason;
-    game->finish_frame();
+    game->world().finish_frame();
     EXPECT_EQ(listing(), before) << c.reason;
     EXPECT_EQ(describe(), script) << c.reason;
   }
   EXPECT_FALSE(call_bool("load_game('missing')"));
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(SaveTest, LoadFromACoroutineEndsItAndStartsLoaded) {
@@ -297,7 +297,7 @@ TEST_F(SaveTest, LoadFromACoroutineEndsItAndStartsLoaded) {
     function loaded() log("loaded hp " .. get(hero, "hp")) coroutine.yield() log("loaded again") end)");
   scribe->lua_call_va("Main", "scene", ">");
   frame();
-  game->finish_frame();
+  game->world().finish_frame();
   EXPECT_TRUE(log->has_line("scene saved true"));
   EXPECT_TRUE(log->has_line("scene loads true"));
   EXPECT_TRUE(log->has_line("loaded hp 7"));
@@ -309,11 +309,11 @@ TEST_F(SaveTest, LoadFromACoroutineEndsItAndStartsLoaded) {
 
 TEST_F(SaveTest, LoadFromAListenerWaitsForTheFrameEnd) {
   lua("build() register_event(hero, 'LOAD_KEY', 'load_now') save_game('slot') set(hero, 'hp', 2)");
-  game->trigger("LOAD_KEY", nullptr);
+  game->world().trigger("LOAD_KEY", nullptr);
   EXPECT_TRUE(call_bool("load_result"));
   lua("hp = get(hero, 'hp')");
   EXPECT_EQ(global_number("hp"), 2);
-  game->finish_frame();
+  game->world().finish_frame();
   lua("hp = get(hero, 'hp')");
   EXPECT_EQ(global_number("hp"), 7);
   EXPECT_FALSE(log->has_line("start"));

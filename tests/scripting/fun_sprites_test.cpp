@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
 #include "scripting/draw_fixture.h"
@@ -16,7 +16,7 @@ class FunSpritesTest : public DrawTest {
     image = add_image("sheet", 128, 64, {{0, 0, 128, 64, al_map_rgb(255, 0, 0)}});
   }
   O_SPRITE* sprite(const char* name) {
-    OBJECT* obj = game->find_object_varval(T_SPRITE, "name", name);
+    OBJECT* obj = game->objects().find_object_varval(T_SPRITE, "name", name);
     return obj ? obj->to_sprite() : nullptr;
   }
   OBJECT* image = nullptr;
@@ -94,7 +94,7 @@ TEST_F(FunSpritesTest, CountsAndSizesOfFrames) {
     EXPECT_EQ(run(std::string("return select('#', ") + call + "), " + call), "1,nil") << call;
   }
   EXPECT_TRUE(log->new_lines().size() <= 2);  // only the two registrations
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(FunSpritesTest, FrameCountsThatCannotBeMeantAreRefused) {
@@ -120,24 +120,24 @@ TEST_F(FunSpritesTest, FrameCountsThatCannotBeMeantAreRefused) {
   EXPECT_EQ(run("register_sprite('big', 'g', 'sheet', 0, 0, 1, 1, 65536) "
                 "return sprite_count('big', 'g')"),
             "65536");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(FunSpritesTest, MissingFramesAreReportedWithCodeTwo) {
   run("register_sprite('hero', 'walk', 'sheet', 0, 0, 32, 48, 2)");
   EXPECT_EQ(run("return pcall(sprite_width, 'hero', 'walk', 2)"), "false,2");
   EXPECT_TRUE(log->has_line("Sprite 'hero' group 'walk' image (2): No such image or group."));
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 
   EXPECT_EQ(run("return sprite_height('hero', 'run', 0)"), "nil");
   EXPECT_TRUE(log->has_line("Sprite 'hero' group 'run' image (0) not inited!"));
-  EXPECT_EQ(error_code, 2);
+  EXPECT_EQ(fatal_code(), 2);
 
-  error_code = 0;
+  clear_fatal();
   sprite("hero")->add_image(0, 0, 0, 8, 8, "blank", false);  // a frame of no image
   EXPECT_EQ(run("return sprite_width('hero', 'blank', 0)"), "nil");
   EXPECT_TRUE(log->has_line("Sprite 'hero' group 'blank' image (0) not inited!"));
-  EXPECT_EQ(error_code, 2);
+  EXPECT_EQ(fatal_code(), 2);
 }
 
 TEST_F(FunSpritesTest, ImageDimensionsByNameOrId) {
@@ -146,7 +146,7 @@ TEST_F(FunSpritesTest, ImageDimensionsByNameOrId) {
   add_image("odd", 101, 51, {});
   global->set("low_res", true);
   EXPECT_EQ(run("return image_dimentions('odd')"), "50,25");
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(FunSpritesTest, ImageDimensionsFailuresLogSetCodeOneAndReturnNothing) {
@@ -154,7 +154,7 @@ TEST_F(FunSpritesTest, ImageDimensionsFailuresLogSetCodeOneAndReturnNothing) {
   auto* bytes = static_cast<unsigned char*>(al_malloc(8));
   std::memset(bytes, 7, 8);
   junk->to_image()->set_png(bytes, 8);
-  std::string global_id = std::to_string(game->get_global_id());
+  std::string global_id = std::to_string(game->world().get_global_id());
   struct Case {
     std::string arg;
     std::string shown;
@@ -165,12 +165,12 @@ TEST_F(FunSpritesTest, ImageDimensionsFailuresLogSetCodeOneAndReturnNothing) {
       {"99999", "99999"},
   };
   for (const Case& c : cases) {
-    error_code = 0;
+    clear_fatal();
     EXPECT_EQ(run("return select('#', image_dimentions(" + c.arg + "))"), "0") << c.arg;
     EXPECT_TRUE(log->has_line("### BUG ### Attemting to find dimentions of image: \"" + c.shown +
                               "\". Not found!"))
         << c.arg;
-    EXPECT_EQ(error_code, 1) << c.arg;
+    EXPECT_EQ(fatal_code(), 1) << c.arg;
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(FunTextTest, ArgumentChecksRaiseExactlyTheirMessages) {
               c.message)
         << c.call;
   }
-  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+  EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW));
 }
 
 TEST_F(FunTextTest, TextIsAlignedAndKeptOnTheScreen) {
@@ -122,7 +122,7 @@ TEST_F(FunTextTest, TextIsAlignedAndKeptOnTheScreen) {
   auto at = drawn_at("790", "595");
   EXPECT_EQ(at.first.first, 360 + dx);
   EXPECT_EQ(at.second.first, 296 + dy);
-  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+  EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW));
 }
 
 TEST_F(FunTextTest, TextTakesTheDrawingColourAndShapeBlending) {
@@ -150,7 +150,7 @@ TEST_F(FunTextTest, TextTakesTheDrawingColourAndShapeBlending) {
 TEST_F(FunTextTest, UnknownAlignmentRaisesAfterStoppingTheTimer) {
   global->set("font_align", "middle");
   EXPECT_EQ(run("draw_text('x', 1, 2)"), "error: bad font_align: middle");
-  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+  EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW));
   EXPECT_EQ(lit_columns(0, 600), std::make_pair(-1, -1));
 }
 
@@ -179,10 +179,10 @@ TEST_F(FunTextTest, DimensionsAreLogicalExceptForTheFontNamedFixed) {
 }
 
 TEST_F(FunTextTest, WithoutFontsNothingIsDrawnOrMeasured) {
-  game->set_fonts(nullptr, nullptr);
+  game->device().set_fonts(nullptr, nullptr);
   EXPECT_EQ(run("draw_text('abc', 10, 10)"), "");
   EXPECT_EQ(run("return text_dimentions('abc')"), "0,0");
-  EXPECT_FALSE(game->is_timer_running(TIMER_DRAW));
+  EXPECT_FALSE(game->profiler().is_running(TIMER_DRAW));
 }
 
 }  // namespace

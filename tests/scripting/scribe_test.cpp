@@ -1,4 +1,4 @@
-#include "core/error_code.h"
+#include "base/log.h"
 #include "scripting/script_fixture.h"
 
 extern int lua_memory_next_msg;
@@ -26,7 +26,7 @@ TEST_F(ScribeTest, TopLevelRuntimeErrorIsLoggedButStillLoads) {
   EXPECT_TRUE(log->has_line("### BUG ### LUA_STATE: Run-time error loading data/script/Main.lua!"));
   EXPECT_TRUE(log->has_line("### BUG ### Error message: data/script/Main.lua:2: boom"));
   EXPECT_TRUE(log->has_line("data/script/Main.lua loaded."));
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
   EXPECT_TRUE(scribe->state_exists("Main"));
   EXPECT_EQ(global_number("before"), 1);
   EXPECT_EQ(global_string("after"), "<nil>");
@@ -34,7 +34,7 @@ TEST_F(ScribeTest, TopLevelRuntimeErrorIsLoggedButStillLoads) {
 
 TEST_F(ScribeTest, SyntaxErrorIsFatalAndBreaksTheState) {
   load_main("function main(");
-  EXPECT_EQ(error_code, 1);
+  EXPECT_EQ(fatal_code(), 1);
   EXPECT_FALSE(scribe->state_exists("Main"));
   EXPECT_TRUE(log->has_line("### BUG ### LUA_STATE: Syntax error loading data/script/Main.lua!"));
   bool message = false;
@@ -45,7 +45,7 @@ TEST_F(ScribeTest, SyntaxErrorIsFatalAndBreaksTheState) {
 
 TEST_F(ScribeTest, MissingScriptFileIsFatalButStateStays) {
   scribe->load("Main", "data/script/none.lua");
-  EXPECT_EQ(error_code, 1);
+  EXPECT_EQ(fatal_code(), 1);
   EXPECT_TRUE(log->has_line("### BUG ### Script not found: data/script/none.lua"));
 }
 
@@ -94,7 +94,7 @@ TEST_F(ScribeTest, ErrorInResumedCoroutineIsSurvived) {
   load_main("function bad() coroutine.yield() error('later') end");
   scribe->lua_call_va("Main", "bad", ">");
   frame();
-  EXPECT_EQ(error_code, 0);
+  EXPECT_EQ(fatal_code(), 0);
   bool logged = false;
   for (const std::string& l : log->new_lines())
     logged |= l.find("Lua step error:") != std::string::npos;
@@ -124,7 +124,7 @@ TEST_F(ScribeTest, PurgeEndsEveryCoroutineButKeepsGlobals) {
 TEST_F(ScribeTest, NothingIsResumedWhileErrorCodeIsSet) {
   load_main("t = 0 function loop() while true do t = t + 1 coroutine.yield() end end");
   scribe->lua_call_va("Main", "loop", ">");
-  error_code = 3;
+  report_fatal(3, nullptr);
   int usage = lua_memory_usage;
   frame();
   EXPECT_EQ(global_number("t"), 1);

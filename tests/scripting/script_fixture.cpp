@@ -2,27 +2,28 @@
 
 #include <allegro5/allegro.h>
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "support/script_file.h"
 #include "values/varset.h"
 
 void ScriptTest::SetUp() {
   counts = InstanceCounts();
-  error_code = 0;
+  clear_fatal();
   game = THE_GAME::inst();
-  game->set_global();
-  scribe = THE_SCRIBE::inst();
+  game->world().set_global();
+  game->open_scripts("");
+  scribe = game->scribe();
   log = new LogReader;
 }
 
 void ScriptTest::TearDown() {
   delete log;
   scribe->clear();
-  delete scribe;
-  game->tidy();
-  game->delete_all_objects();
+  game->close_scripts();
+  game->objects().tidy();
+  game->objects().delete_all_objects();
   delete game;
-  error_code = 0;
+  clear_fatal();
   counts.expect_unchanged();
 }
 
@@ -33,12 +34,12 @@ OBJECT* ScriptTest::add_script_file(const std::string& path, const std::string& 
 
 void ScriptTest::load_main(const std::string& text) {
   add_script_file("data/script/Main.lua", text, "Main.lua");
-  scribe->load();
+  scribe->load_main();
 }
 
 void ScriptTest::frame() {
   scribe->step();
-  game->tidy();
+  game->objects().tidy();
   scribe->tidy();
 }
 
@@ -65,16 +66,16 @@ std::string ScriptTest::global_string(const char* name) {
 }
 
 OBJECT* ScriptTest::make_instance(const char* ns) {
-  OBJECT* proto = game->find_object_varval(T_PROTOTYPE, "namespace", ns);
+  OBJECT* proto = game->objects().find_object_varval(T_PROTOTYPE, "namespace", ns);
   if (!proto) {
-    proto = game->create_object(T_PROTOTYPE);
+    proto = game->objects().create_object(T_PROTOTYPE);
     proto->set("name", ns);
     proto->set("script", "x.lua");
     proto->set("namespace", ns);
-    game->init_object(proto);
+    game->objects().init_object(proto);
   }
-  OBJECT* obj = game->create_object(T_OBJECT);
+  OBJECT* obj = game->objects().create_object(T_OBJECT);
   obj->set("object_index", proto->get_id());
-  game->init_object(obj);
+  game->objects().init_object(obj);
   return obj;
 }

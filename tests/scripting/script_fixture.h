@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/game.h"
+#include "app/game.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
 #include "support/log_reader.h"

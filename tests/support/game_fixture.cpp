@@ -5,55 +5,52 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/error_code.h"
+#include "base/log.h"
 #include "support/script_file.h"
-#include "objects/scripts.h"
 #include "scripting/scribe.h"
 #include "values/varset.h"
 
 void GameFixture::SetUp() {
   counts = InstanceCounts();
-  error_code = 0;
+  clear_fatal();
   // The profiler's timers read Allegro's clock; the system stays up for the whole run.
   if (!al_is_system_installed()) {
     ASSERT_TRUE(al_init());
   }
-  THE_GAME::inst();  // opens a fresh "log.txt"
+  THE_GAME::inst()->open_scripts("");  // a fresh "log.txt", the table's door open
 }
 
 void GameFixture::TearDown() {
   THE_GAME* g = THE_GAME::inst();
-  g->tidy();
-  g->delete_all_objects();
+  g->objects().tidy();
+  g->objects().delete_all_objects();
+  g->scribe()->clear();
+  g->close_scripts();
   delete g;
-  if (THE_SCRIBE::exists()) {
-    THE_SCRIBE::inst()->clear();
-    delete THE_SCRIBE::inst();
-  }
-  error_code = 0;
+  clear_fatal();
   counts.expect_unchanged();
 }
 
 OBJECT* GameFixture::global() {
-  if (!game()->get_global_obj()) game()->set_global();
-  return game()->get_global_obj();
+  if (!game()->world().get_global_obj()) game()->world().set_global();
+  return game()->world().get_global_obj();
 }
 
 OBJECT* GameFixture::make_live(int type, const char* name) {
-  OBJECT* obj = game()->create_object(type);
+  OBJECT* obj = game()->objects().create_object(type);
   if (!obj) return nullptr;
   if (name) obj->set("name", name);
-  game()->init_object(obj);
+  game()->objects().init_object(obj);
   return obj;
 }
 
 void GameFixture::load_main_script(const std::string& text, const char* path) {
   ASSERT_NE(add_script_file(game(), path, text, path), nullptr);
-  THE_SCRIBE::inst()->load("Main", path);
+  game()->scribe()->load("Main", path);
 }
 
 std::vector<std::string> GameFixture::log_lines() const {
-  THE_GAME::inst()->flush_log();
+  flush_report();
   std::vector<std::string> lines;
   std::ifstream in("log.txt");
   for (std::string line; std::getline(in, line);) lines.push_back(line);

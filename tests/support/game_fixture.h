@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
+#include "app/game.h"
 
 class GameFixture : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/object.h"
-#include "objects/scripts.h"
+#include "scripting/scribe.h"
 #include "values/varset.h"
 
 InstanceCounts::InstanceCounts()

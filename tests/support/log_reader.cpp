@@ -1,38 +1,23 @@
 #include "support/log_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "core/game.h"
+#include "base/log.h"
 
-static long log_size() {
-  THE_GAME::inst()->flush_log();
-  FILE* f = std::fopen("log.txt", "rb");
-  if (!f) return 0;
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fclose(f);
-  return size;
+LogReader::LogReader() {
+  add_report_sink(&sink);
 }
 
-LogReader::LogReader() : start(log_size()) {}
+LogReader::~LogReader() {
+  remove_report_sink(&sink);
+}
 
+// The lines as log.txt has them: flagged ones carry their prefix.
 std::vector<std::string> LogReader::new_lines() {
   std::vector<std::string> lines;
-  THE_GAME::inst()->flush_log();
-  FILE* f = std::fopen("log.txt", "rb");
-  if (!f) return lines;
-  std::fseek(f, start, SEEK_SET);
-  std::string line;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += static_cast<char>(c);
-    }
+  for (const MEMORY_SINK::ENTRY& entry : sink.lines) {
+    lines.push_back(entry.severity == SEVERITY::LINE ? entry.text : "### BUG ### " + entry.text);
   }
-  std::fclose(f);
   return lines;
 }
 

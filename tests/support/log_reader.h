@@ -1,16 +1,21 @@
-// Reads the lines the game's log received since the reader was made.
+// Reads the lines the log received since the reader was made, as log.txt shows them.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+
 class LogReader {
  public:
-  LogReader();                           // flushes the log and marks its current end
-  std::vector<std::string> new_lines();  // lines written since, flushing first
+  LogReader();  // listens to the report from here on
+  ~LogReader();
+  LogReader(const LogReader&) = delete;
+  LogReader& operator=(const LogReader&) = delete;
+  std::vector<std::string> new_lines();  // lines written since
   bool has_line(const std::string& line);
   int count_line(const std::string& line);
 
  private:
-  long start = 0;
+  MEMORY_SINK sink;
 };

@@ -1,6 +1,0 @@
-// The game program: everything lives in the engine library.
-#include "core/game.h"
-
-int main(int argc, char** argv) {
-  return game_main(argc, argv);
-}
