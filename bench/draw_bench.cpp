@@ -90,7 +90,8 @@ struct DRAW_WORLD {
     game->world().set_global();
     OBJECT* global = game->world().get_global_obj();
     for (const char* tint : {"tint_r", "tint_g", "tint_b", "tint_a"}) global->set(tint, 1.0);
-    for (int i = 0; i < 200; ++i) game->objects().init_object(game->objects().create_object(T_OBJECT));
+    for (int i = 0; i < 200; ++i)
+      game->objects().init_object(game->objects().create_object(T_OBJECT));
     OBJECT* image = game->objects().create_object(T_IMAGE);
     int64_t size = 0;
     unsigned char* png = sheet_png(&size);

@@ -16,7 +16,8 @@ static void BM_EmptyFrame(benchmark::State& state) {
   THE_GAME* game = THE_GAME::inst();
   game->open_scripts("");
   game->world().set_global();
-  for (int i = 0; i < LIVE_OBJECTS; ++i) game->objects().init_object(game->objects().create_object(T_OBJECT));
+  for (int i = 0; i < LIVE_OBJECTS; ++i)
+    game->objects().init_object(game->objects().create_object(T_OBJECT));
   for (auto _ : state) {
     game->step();
     game->draw();

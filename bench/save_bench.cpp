@@ -114,7 +114,7 @@ void BM_LoadGame(benchmark::State& state) {
   SaveWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   world.call("save");
   for (auto _ : state) {
-    world.call("load");          // reads and checks the whole file
+    world.call("load");                  // reads and checks the whole file
     world.game->world().finish_frame();  // the restore at the end of the frame
     THE_GAME::inst()->scribe()->tidy();  // frees the coroutines the load ended
   }

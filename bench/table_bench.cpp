@@ -31,7 +31,8 @@ void populate(THE_GAME* game, int count) {
 void BM_ObjectLifeCycle(benchmark::State& state) {
   THE_GAME* game = fresh_game();
   populate(game, static_cast<int>(state.range(0)));
-  OBJECT* event = game->objects().create_object(T_EVENT);  // a "DESTROY" is raised into a real column
+  OBJECT* event =
+      game->objects().create_object(T_EVENT);  // a "DESTROY" is raised into a real column
   event->set("name", "CLICK");
   game->objects().init_object(event);
   for (auto _ : state) {

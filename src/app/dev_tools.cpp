@@ -118,7 +118,8 @@ OVERLAY_FACTS gather_facts(THE_GAME* game, double frame_seconds) {
 // The game's own picture: the screen buffer, or the game-sized corner of the back buffer.
 void take_screenshot(THE_GAME* game) {
   ALLEGRO_BITMAP* picture = render::screen_for_reading();  // held draws sent first
-  save_screenshot(picture, game->world().get_screen_width(), game->world().get_screen_height(), SCREENSHOT_FOLDER);
+  save_screenshot(picture, game->world().get_screen_width(), game->world().get_screen_height(),
+                  SCREENSHOT_FOLDER);
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ static constexpr int REFUSED_START = 2;
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 static bool mount_data(const char* argv0, bool use_folder) {
   if (!PHYSFS_init(argv0)) {
-    log_bug("Unable to init PHYSFS: %s", PHYSFS_getLastError());
-    report_fatal(1004, nullptr);
+    report_fatal(1004, "Unable to init PHYSFS: %s", PHYSFS_getLastError());
     return false;
   }
   if (use_folder) {

@@ -52,7 +52,8 @@ void load_world(THE_GAME* game) {
 
 // Seconds as the scripts live them: the wall clock, or in a headless run the ticks so far.
 double loop_now(THE_GAME* game, const LOOP* loop) {
-  return loop->headless ? loop->ticks / static_cast<double>(game->world().get_max_fps()) : al_get_time();
+  return loop->headless ? loop->ticks / static_cast<double>(game->world().get_max_fps())
+                        : al_get_time();
 }
 
 // Input on its way to the scripts goes onto the tape too when the run records.
@@ -253,7 +254,8 @@ void take_screenshots(THE_GAME* game, LOOP* loop) {
   if (loop->shots.empty()) return;
   ALLEGRO_BITMAP* picture = render::screen_for_reading();  // every held draw in it
   for (const std::string& name : loop->shots) {
-    save_screenshot_as(picture, game->world().get_screen_width(), game->world().get_screen_height(), name);
+    save_screenshot_as(picture, game->world().get_screen_width(), game->world().get_screen_height(),
+                       name);
   }
   loop->shots.clear();
 }
@@ -291,7 +293,8 @@ void do_frame(THE_GAME* game, LOOP* loop) {
   count_frame(game, global, loop);
   if (global) {
     if (loop->held[ALLEGRO_KEY_F12]) game->write_instance_counts();
-    move_debug_camera(global, loop->held, game->world().get_screen_width(), game->world().get_screen_height());
+    move_debug_camera(global, loop->held, game->world().get_screen_width(),
+                      game->world().get_screen_height());
   }
   loop->tools.reload_changes(game);
   game->step();
@@ -306,7 +309,7 @@ void do_frame(THE_GAME* game, LOOP* loop) {
     game->profiler().toggle(TIMER_FLIP);
   }
   game->world().finish_frame();  // a load_game of this frame
-  flush_report();     // a crash loses at most this frame's lines; tail -f follows the game
+  flush_report();  // a crash loses at most this frame's lines; tail -f follows the game
   loop->last_frame = now;
   loop->redraw = false;
   ++loop->frames;

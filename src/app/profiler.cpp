@@ -35,7 +35,7 @@ void THE_GAME::write_function_profile() {
     double mean_us = c.calls > 0 ? 1e6 * c.seconds / static_cast<double>(c.calls) : 0.0;
     int share = lua > 0.0 ? trunc_int(100.0 * c.seconds / lua) : 0;
     log_line("  Function %s: %lld calls, %.3f ms, %.3f us each (%d%% of LUA)", c.name.c_str(),
-        static_cast<long long>(c.calls), 1e3 * c.seconds, mean_us, share);
+             static_cast<long long>(c.calls), 1e3 * c.seconds, mean_us, share);
   }
 }
 

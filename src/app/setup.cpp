@@ -10,8 +10,8 @@ DEVICE_OPTIONS THE_GAME::device_options() {
   options.no_sound = table.global_flag("no_sound");
   options.windowed = table.global_flag("windowed");
   options.ignore_ratio = table.global_flag("ignore_ratio");
-  options.no_vsync = table.global_flag("low_fps") || table.global_flag("low_res") ||
-                     table.global_flag("safe_gfx");
+  options.no_vsync =
+      table.global_flag("low_fps") || table.global_flag("low_res") || table.global_flag("safe_gfx");
   options.safe_gfx = table.global_flag("safe_gfx");
   options.low_res = table.global_flag("low_res");
   return options;

@@ -135,14 +135,12 @@ bool O_DS_LIST::is_str_value(int pos) const {
 template <class KIND, class T>
 T O_DS_LIST::read(int pos, const char* kind, const char* kind_name, T fallback) const {
   if (!valid(pos)) {
-    log_bug("Invalid position %d for find %s value. (%d)", pos, kind, size);
-    report_fatal(3, nullptr);
+    report_fatal(3, "Invalid position %d for find %s value. (%d)", pos, kind, size);
     return fallback;
   }
   const KIND* value = as_kind<KIND>(values[pos].get());
   if (!value) {
-    log_bug("Value is not %s.", kind_name);
-    report_fatal(3, nullptr);
+    report_fatal(3, "Value is not %s.", kind_name);
     return fallback;
   }
   return value->get_val();

@@ -97,8 +97,8 @@ void O_EVENT::sort(const char* name) {
   for (std::unique_ptr<EV_NEST>& nest : listeners) {
     OBJECT* target = table->find_object(nest->target);
     int id = nest->target;
-    keys.push_back({target ? target->get_double("depth") : 0.0, target != nullptr, id,
-                    std::move(nest)});
+    keys.push_back(
+        {target ? target->get_double("depth") : 0.0, target != nullptr, id, std::move(nest)});
   }
   std::sort(keys.begin(), keys.end(), draw_key_before);
   for (size_t i = 0; i < keys.size(); ++i) listeners[i] = std::move(keys[i].nest);

@@ -22,6 +22,6 @@ class O_FILE : public OBJECT {
   void release() override;
 
   AL_BYTES file;
-  int64_t file_size = 0;          // bytes and the terminating zero
-  std::string file_type;          // extension with its dot
+  int64_t file_size = 0;  // bytes and the terminating zero
+  std::string file_type;  // extension with its dot
 };

@@ -7,7 +7,7 @@
 
 struct OBJECT_KIND {
   int type;
-  const char* word;       // "plain object", "sound", ... as saves have always written them
+  const char* word;        // "plain object", "sound", ... as saves have always written them
   OBJECT* (*construct)();  // a new, broken object of the kind; none without memory
   bool tidies;             // holds ids of other objects that tidy() must drop once gone
 };

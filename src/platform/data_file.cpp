@@ -20,8 +20,7 @@ bool from_archive(const std::string& path) {
 
 bool data_file_exists(const std::string& path, int code) {
   if (PHYSFS_exists(path.c_str())) return true;
-  log_bug("File not found: %s", path.c_str());
-  report_fatal(code, nullptr);
+  report_fatal(code, "File not found: %s", path.c_str());
   return false;
 }
 

@@ -12,13 +12,6 @@
 
 namespace {
 
-// Message handler: the error with the stack it came from.
-int with_traceback(lua_State* L) {
-  const char* msg = lua_tostring(L, 1);
-  luaL_traceback(L, L, msg ? msg : "(error object is not a string)", 1);
-  return 1;
-}
-
 const O_FILE* script_file(WORLD* world, const char* path) {
   OBJECT* obj = world->objects().find_object_varval(T_FILE, "filepath", path);
   const O_FILE* file = obj ? obj->to_file() : nullptr;
@@ -36,15 +29,17 @@ bool THE_SCRIBE::reload(const char* name, const char* path) {
   if (!state || !state->get_lua() || !file) return false;
   lua_State* L = state->get_lua();
   int top = lua_gettop(L);
-  lua_pushcfunction(L, with_traceback);
   std::string chunk = std::string("@") + path;  // messages read "data/script/x.lua:3: ..."
   const char* text = reinterpret_cast<const char*>(file->get_file());
   size_t size = static_cast<size_t>(file->get_file_size() - 1);  // without the zero
-  bool ok = luaL_loadbuffer(L, text, size, chunk.c_str()) == LUA_OK &&
-            lua_pcall(L, 0, 0, top + 1) == LUA_OK;
+  bool compiled = luaL_loadbuffer(L, text, size, chunk.c_str()) == LUA_OK;
+  bool ok = compiled && lua_pcall(L, 0, 0, MESSAGE_HANDLER_INDEX) == LUA_OK;
   if (!ok) {
+    // A run-time error comes with the stack the state's message handler took.
     const char* msg = lua_tostring(L, -1);
-    log_bug("Live reload of %s failed, the old code stays: %s", path, msg ? msg : "");
+    std::string why = msg ? msg : compiled ? "(error object is not a string)" : "";
+    if (compiled) why += "\n" + take_traceback();
+    log_bug("Live reload of %s failed, the old code stays: %s", path, why.c_str());
   }
   lua_settop(L, top);
   return ok;

@@ -130,13 +130,11 @@ bool push_arguments(lua_State* L, const char* sig, va_list* ap) {
         push_varset(L, va_arg(*ap, VARSET*));
         break;
       default:
-        log_bug("invalid option (%c)", *p);
-        report_fatal(1, nullptr);
+        report_fatal(1, "invalid option (%c)", *p);
         return false;
     }
     if (!lua_checkstack(L, 1)) {
-      log_bug("too many arguments");
-      report_fatal(1, nullptr);
+      report_fatal(1, "too many arguments");
       return false;
     }
   }
@@ -168,20 +166,17 @@ bool read_results(lua_State* L, const char* sig, int first, va_list* ap) {
         *va_arg(*ap, VARSET**) = nullptr;  // the table's content is not copied
         continue;
       default:
-        log_bug("invalid option (%c)", *p);
-        report_fatal(1, nullptr);
+        report_fatal(1, "invalid option (%c)", *p);
         return false;
     }
-    log_bug("wrong result type");
-    report_fatal(1, nullptr);
+    report_fatal(1, "wrong result type");
     return false;
   }
   return true;
 }
 
 void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name) {
-  log_bug("error running function `%s' (%s): %s", func, lt_name, error_text(L, -1));
-  report_fatal(1, nullptr);
+  report_fatal(1, "error running function `%s' (%s): %s", func, lt_name, error_text(L, -1));
 }
 
 // Pushes function fn onto L, a thread of `state`; a failed lookup is logged (fatal) and

@@ -132,8 +132,8 @@ int fun_image_dimentions(lua_State* L) {
   O_IMAGE* image = image_argument(L);
   ALLEGRO_BITMAP* bmp = image ? image->get_bmp() : nullptr;
   if (!bmp) {
-    log_bug("Attemting to find dimentions of image: \"%s\". Not found!", lua_tostring(L, 1));
-    report_fatal(1, nullptr);
+    report_fatal(1, "Attemting to find dimentions of image: \"%s\". Not found!",
+                 lua_tostring(L, 1));
     return 0;
   }
   lua_pushinteger(L, al_get_bitmap_width(bmp));

@@ -98,15 +98,13 @@ void LUA_STATE::load(const char* path) {
     return;
   }
   if (!lua) {
-    log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
-    report_fatal(1, nullptr);
+    report_fatal(1, "LUA_STATE: Memory error loading %s!", filepath.c_str());
     paralyze();
     return;
   }
   O_FILE* script = find_script_file(context->world, filepath.c_str());
   if (!script) {
-    log_bug("Script not found: %s", filepath.c_str());
-    report_fatal(1, nullptr);
+    report_fatal(1, "Script not found: %s", filepath.c_str());
     return;
   }
   int top = lua_gettop(lua);
@@ -115,8 +113,10 @@ void LUA_STATE::load(const char* path) {
   std::string chunk = "@" + filepath;
   int status = luaL_loadbuffer(lua, text, std::strlen(text), chunk.c_str());
   if (status != LUA_OK) {
-    if (status == LUA_ERRSYNTAX) log_bug("LUA_STATE: Syntax error loading %s!", filepath.c_str());
-    if (status == LUA_ERRMEM) log_bug("LUA_STATE: Memory error loading %s!", filepath.c_str());
+    const char* what = status == LUA_ERRSYNTAX ? "Syntax"
+                       : status == LUA_ERRMEM  ? "Memory"
+                                               : nullptr;
+    if (what) log_bug("LUA_STATE: %s error loading %s!", what, filepath.c_str());
     report_fatal(1, nullptr);
     const char* msg = lua_tostring(lua, -1);
     log_bug("Error message: %s", msg ? msg : "");

@@ -1,6 +1,6 @@
 // What the script functions work on, handed to each script state once when it is made:
-// every engine function is registered with the context as its second upvalue (the first names the function), so a call
-// finds it without a lookup and nothing reaches for a singleton.
+// every engine function is registered with the context as its second upvalue (the first names the
+// function), so a call finds it without a lookup and nothing reaches for a singleton.
 #pragma once
 
 #include <lua5.2/lua.hpp>

@@ -102,8 +102,7 @@ O_FILE* WORLD::load_file(const char* fn, const char* name) {
   FILE_BYTES data;
   READ_RESULT result = read_data_file(path, true, &data);
   if (result == READ_RESULT::CANNOT_OPEN) {
-    log_bug("Cannot open file '%s'", path.c_str());
-    report_fatal(CANNOT_OPEN_FILE, nullptr);
+    report_fatal(CANNOT_OPEN_FILE, "Cannot open file '%s'", path.c_str());
     destroy_object(file);
     return nullptr;
   }

@@ -39,7 +39,8 @@ O_PROTOTYPE* WORLD::register_object(const char* name, const char* script, const 
   obj->set("script", script);
   obj->set("namespace", ns ? ns : derived.c_str());
   table->init_object(obj);
-  log_line("Registred a new object prototype: %s (%s), ns=%s", name, script, obj->get_str("namespace"));
+  log_line("Registred a new object prototype: %s (%s), ns=%s", name, script,
+           obj->get_str("namespace"));
   load_file(("script/" + std::string(script)).c_str(), derived.c_str());
   return obj->to_prototype();
 }

@@ -37,7 +37,8 @@ static int current_room(WORLD* world) {
 static std::vector<O_NODE*> room_nodes(WORLD* world, int room) {
   std::vector<O_NODE*> nodes;
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
-    for (OBJECT* o = world->objects().chain_head(slot, T_NODE); o; o = OBJECT_TABLE::chain_next(o)) {
+    for (OBJECT* o = world->objects().chain_head(slot, T_NODE); o;
+         o = OBJECT_TABLE::chain_next(o)) {
       if (o->is_broken() || o->get_int("room") != room) continue;
       if (O_NODE* node = o->to_node()) nodes.push_back(node);
     }

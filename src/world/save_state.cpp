@@ -202,7 +202,6 @@ bool refuse(std::string* why, const std::string& what) {
   return false;
 }
 
-
 bool check_id_free(WORLD* world, int id, std::unordered_set<int>* seen, std::string* why) {
   if (!seen->insert(id).second) return refuse(why, "id " + std::to_string(id) + " is saved twice");
   if (id == world->get_global_id()) {
@@ -211,8 +210,8 @@ bool check_id_free(WORLD* world, int id, std::unordered_set<int>* seen, std::str
   OBJECT* live = world->objects().find_object(id);
   if (live && live->get_type() != T_OBJECT && live->get_type() != T_NODE &&
       live->get_type() != T_DS_LIST) {
-    return refuse(why, "id " + std::to_string(id) + " belongs to a " + object_word(live->get_type()) +
-                           " of the running game");
+    return refuse(why, "id " + std::to_string(id) + " belongs to a " +
+                           object_word(live->get_type()) + " of the running game");
   }
   return true;
 }

@@ -40,13 +40,13 @@ static bool vertical_runs(WORLD* world) {
 }
 
 O_SPRITE* WORLD::register_sprite(const char* name, const char* group, const char* image, int x,
-                                    int y, int w, int h, int count, bool flip, double scale) {
+                                 int y, int w, int h, int count, bool flip, double scale) {
   name = text(name);
   group = text(group);
   image = text(image);
   if (count > MAX_SPRITE_FRAMES) {
-    log_line("register_sprite: %s asks for %d frames; at most %d are registered at once!", name, count,
-        MAX_SPRITE_FRAMES);
+    log_line("register_sprite: %s asks for %d frames; at most %d are registered at once!", name,
+             count, MAX_SPRITE_FRAMES);
     return nullptr;
   }
   OBJECT* found = table->find_object_varval(T_SPRITE, "name", name);

@@ -80,8 +80,8 @@ class WORLD {
   // Loads data/script/Main.lua and starts `main`; `fixed_seed` for replays and headless.
   void load(bool fixed_seed);
   bool is_loaded() const { return loaded; }
-  void step();    // coroutines, "STEP", every object's update, `step`, tidy
-  void over();    // game_over: plain instances and nodes go, `start` runs
+  void step();         // coroutines, "STEP", every object's update, `step`, tidy
+  void over();         // game_over: plain instances and nodes go, `start` runs
   void destroy_all();  // shutdown: every live object destroyed, then tidied
 
   // --- the room dump (room_dump.cpp)
@@ -99,6 +99,6 @@ class WORLD {
   bool running = false;
   bool loaded = false;
   bool exit_requested = false;
-  int step_fn = 0;  // handle of the scripts' `step`, named on the first step
+  int step_fn = 0;                      // handle of the scripts' `step`, named on the first step
   std::function<void()> deferred_load;  // a checked save waiting for the end of the frame
 };

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,9 +23,7 @@ class DataWatchTest : public ::testing::Test {
     fs::create_directories(base + "data/script");
     write("data/script/a.lua", "x = 1");
   }
-  void TearDown() override {
-    fs::remove_all(base);
-  }
+  void TearDown() override { fs::remove_all(base); }
   void write(const std::string& path, const std::string& text) const {
     std::ofstream(base + path) << text;
   }

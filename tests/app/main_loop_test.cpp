@@ -35,7 +35,8 @@ class DebugCameraTest : public ResourceTest {
     global->set("eye_x", x);
     global->set("eye_y", y);
     global->set("eye_z", z);
-    move_debug_camera(global, held, game->world().get_screen_width(), game->world().get_screen_height());
+    move_debug_camera(global, held, game->world().get_screen_width(),
+                      game->world().get_screen_height());
   }
 };
 

@@ -120,7 +120,8 @@ TEST_F(NameIndexTest, ManyNewEventNamesRegisterInLinearTime) {
     ASSERT_TRUE(game()->world().register_event(1, name.c_str(), "f"));
   }
   EXPECT_TRUE(find(T_EVENT, "event_19999"));
-  EXPECT_EQ(game()->world().register_event(2, "event_5", "g"), find(T_EVENT, "EVENT_5")->to_event());
+  EXPECT_EQ(game()->world().register_event(2, "event_5", "g"),
+            find(T_EVENT, "EVENT_5")->to_event());
 }
 
 }  // namespace

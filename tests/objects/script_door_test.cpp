@@ -63,10 +63,9 @@ TEST_F(ScriptDoorTest, EventCallsEachListenerThroughTheDoorInOneRun) {
   click->add_listener(b->get_id(), "on_click");
   click->trigger(nullptr);
   EXPECT_EQ(door.names, (std::vector<std::string>{"door.on_click", "lamp.on_click"}));
-  EXPECT_EQ(door.calls, (std::vector<std::string>{"door.on_click(" + std::to_string(a->get_id()) +
-                                                      ")",
-                                                  "lamp.on_click(" + std::to_string(b->get_id()) +
-                                                      ")"}));
+  EXPECT_EQ(door.calls,
+            (std::vector<std::string>{"door.on_click(" + std::to_string(a->get_id()) + ")",
+                                      "lamp.on_click(" + std::to_string(b->get_id()) + ")"}));
   EXPECT_EQ(door.runs, 1);
 }
 

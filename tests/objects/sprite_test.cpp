@@ -51,7 +51,8 @@ TEST_F(SpriteTest, RunsLieSideBySideOrOneBelowTheOther) {
     global()->set("register_sprites_vertically", c.vertically);
     int image = make_image("sheet")->get_id();
     const char* name = c.vertically ? "column" : "row";
-    O_SPRITE* sprite = game()->world().register_sprite(name, "walk", "sheet", 0, 10, 32, 48, 4, true, 1.0);
+    O_SPRITE* sprite =
+        game()->world().register_sprite(name, "walk", "sheet", 0, 10, 32, 48, 4, true, 1.0);
     ASSERT_NE(sprite, nullptr);
     std::vector<Frame> expected;
     for (auto [x, y] : c.corners) expected.push_back({image, x, y, 32, 48, true});
@@ -80,8 +81,10 @@ TEST_F(SpriteTest, GroupsAreCountedApartAndMatchWhateverTheCase) {
 
 TEST_F(SpriteTest, LaterRegistrationsAddFramesAndKeepTheFirstScale) {
   make_image("sheet");
-  O_SPRITE* first = game()->world().register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 2.0);
-  O_SPRITE* again = game()->world().register_sprite("Hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 3.0);
+  O_SPRITE* first =
+      game()->world().register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 2.0);
+  O_SPRITE* again =
+      game()->world().register_sprite("Hero", "walk", "sheet", 0, 0, 8, 8, 4, false, 3.0);
   EXPECT_EQ(again, first);
   EXPECT_EQ(first->get_double("scale"), 2.0);
   EXPECT_EQ(first->get_count("walk"), 8);  // the same run twice gives its frames twice
@@ -91,17 +94,21 @@ TEST_F(SpriteTest, LaterRegistrationsAddFramesAndKeepTheFirstScale) {
 
 TEST_F(SpriteTest, UnknownImageOrNoCountAddsNoFrames) {
   make_image("sheet");
-  O_SPRITE* sprite = game()->world().register_sprite("ghost", "walk", "missing", 0, 0, 8, 8, 4, false, 1);
+  O_SPRITE* sprite =
+      game()->world().register_sprite("ghost", "walk", "missing", 0, 0, 8, 8, 4, false, 1);
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(game()->world().register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, 0, false, 1), sprite);
-  EXPECT_EQ(game()->world().register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, -2, false, 1), sprite);
+  EXPECT_EQ(game()->world().register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, 0, false, 1),
+            sprite);
+  EXPECT_EQ(game()->world().register_sprite("ghost", "walk", "sheet", 0, 0, 8, 8, -2, false, 1),
+            sprite);
   EXPECT_TRUE(sprite->get_images().empty());
   EXPECT_EQ(fatal_code(), 0);
 }
 
 TEST_F(SpriteTest, FrameBeyondTheGroupLeavesTheOutputsAlone) {
   make_image("sheet");
-  O_SPRITE* sprite = game()->world().register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 2, false, 1);
+  O_SPRITE* sprite =
+      game()->world().register_sprite("hero", "walk", "sheet", 0, 0, 8, 8, 2, false, 1);
   int image = -7, x = -7, y = -7, w = -7, h = -7;
   bool flip = true;
   EXPECT_FALSE(sprite->get_image("walk", 2, &image, &x, &y, &w, &h, &flip));
@@ -115,7 +122,8 @@ TEST_F(SpriteTest, TidyDropsFramesOfDestroyedImages) {
   make_image("body");
   OBJECT* hat = make_image("hat");
   game()->world().register_sprite("hero", "walk", "body", 0, 0, 8, 8, 3, false, 1);
-  O_SPRITE* sprite = game()->world().register_sprite("hero", "walk", "hat", 0, 8, 8, 8, 2, false, 1);
+  O_SPRITE* sprite =
+      game()->world().register_sprite("hero", "walk", "hat", 0, 8, 8, 8, 2, false, 1);
   EXPECT_EQ(sprite->get_count("walk"), 5);
   game()->world().destroy_object(hat);
   EXPECT_EQ(sprite->get_count("walk"), 5);  // until the end of the step

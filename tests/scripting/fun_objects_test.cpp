@@ -95,7 +95,7 @@ TEST_F(FunObjectsTest, TriggerTablesBecomeVariableSets) {
   run("heard = '' trigger('say', " + std::to_string(obj->get_id()) +
       ", {open=false, n=1, who='w'}, 4) return ''");
   EXPECT_EQ(global_string("heard"), "");  // a fourth argument means no set at all: t is nil
-  EXPECT_EQ(fatal_code(), 1);               // ...and indexing nil in the listener is fatal
+  EXPECT_EQ(fatal_code(), 1);             // ...and indexing nil in the listener is fatal
 }
 
 TEST_F(FunObjectsTest, InstancesCallMetadataAndCreateBeforeReturning) {

@@ -143,7 +143,8 @@ class SaveTest : public ScriptTest {
           for (int i = 0; i < l->get_size(); ++i) out << " [" << value_text(l->value_at(i)) << "]";
         }
         if (O_EVENT* e = o->to_event()) {
-          for (const auto& nest : e->get_listeners()) out << " " << nest->target << "." << nest->fun;
+          for (const auto& nest : e->get_listeners())
+            out << " " << nest->target << "." << nest->fun;
         }
         out << "\n";
       }

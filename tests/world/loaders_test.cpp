@@ -43,7 +43,8 @@ TEST_F(LoadersTest, ImagesLiveUnderGfxAndEverythingElseUnderData) {
   O_AUDIO* sound = game->world().load_sfx("ui/cursor.png", "cursor");
   ASSERT_NE(sound, nullptr);
   EXPECT_TRUE(sound->has_file());
-  EXPECT_EQ(game->world().load_file("ui/cursor.png", "cursor") == file, false);  // a new object each time
+  EXPECT_EQ(game->world().load_file("ui/cursor.png", "cursor") == file,
+            false);  // a new object each time
   EXPECT_EQ(fatal_code(), 0);
 }
 
@@ -86,7 +87,8 @@ TEST_F(LoadersTest, ArchiveBytesAreHandedOnComplemented) {
                  {"data/gfx/pic.png", png_bytes(5, 5)},
                  {"data/door.ogg", wav_bytes(0.05)}});
   mount_archive();
-  EXPECT_EQ(file_bytes(game->world().load_file("raw.bin", "raw")), std::string("\xff\xbe\x00\x00", 4));
+  EXPECT_EQ(file_bytes(game->world().load_file("raw.bin", "raw")),
+            std::string("\xff\xbe\x00\x00", 4));
   O_IMAGE* image = game->world().load_gfx("pic.png", "pic");
   ASSERT_NE(image, nullptr);
   EXPECT_NE(image->get_bmp(), nullptr);  // the PNG came back whole
@@ -128,8 +130,10 @@ TEST_F(LoadersTest, MissingFilesAreFatalWithTheLoadersCode) {
   } cases[] = {
       {"data/gfx/none.png", 5004,
        [](THE_GAME* g) { return g->world().load_gfx("none.png", "n") != nullptr; }},
-      {"data/none.ogg", 4004, [](THE_GAME* g) { return g->world().load_sfx("none.ogg", "n") != nullptr; }},
-      {"data/none.lua", 2004, [](THE_GAME* g) { return g->world().load_file("none.lua", "n") != nullptr; }},
+      {"data/none.ogg", 4004,
+       [](THE_GAME* g) { return g->world().load_sfx("none.ogg", "n") != nullptr; }},
+      {"data/none.lua", 2004,
+       [](THE_GAME* g) { return g->world().load_file("none.lua", "n") != nullptr; }},
       {"data/none.otf", 3004,
        [](THE_GAME* g) { return g->world().load_font("none.otf", -24, 0) != nullptr; }},
   };
