@@ -95,7 +95,7 @@ std::string describe(THE_GAME* game, int id) {
   return text;
 }
 
-OVERLAY_FACTS gather_facts(THE_GAME* game, double frame_seconds) {
+OVERLAY_FACTS gather_facts(THE_GAME* game, const RECENT_PROBLEMS& problems, double frame_seconds) {
   OVERLAY_FACTS facts;
   OBJECT* global = game->world().get_global_obj();
   facts.fps = global ? global->get_int("fps") : 0;
@@ -112,6 +112,7 @@ OVERLAY_FACTS gather_facts(THE_GAME* game, double frame_seconds) {
   facts.room = global ? describe(game, global->get_int("room_id")) : "";
   if (facts.room.empty()) facts.room = "0";
   facts.node_under_mouse = global ? describe(game, global->get_int("selected")) : "";
+  facts.problems = problems.lines();
   return facts;
 }
 
@@ -124,13 +125,27 @@ void take_screenshot(THE_GAME* game) {
 
 }  // namespace
 
+void RECENT_PROBLEMS::write(SEVERITY severity, const char* text, size_t length) {
+  if (severity == SEVERITY::LINE) return;
+  // Its first line, cut to what the panel can show: tracebacks run over many lines.
+  std::string line(text, length);
+  line = line.substr(0, line.find('\n'));
+  if (line.size() > WIDEST) line = line.substr(0, WIDEST - 3) + "...";
+  if (kept.size() == KEPT) kept.erase(kept.begin());
+  kept.push_back(line);
+}
+
 DEV_TOOLS::DEV_TOOLS() = default;
-DEV_TOOLS::~DEV_TOOLS() = default;
+
+DEV_TOOLS::~DEV_TOOLS() {
+  remove_report_sink(&problems);
+}
 
 void DEV_TOOLS::start(THE_GAME* game) {
   OBJECT* global = game->world().get_global_obj();
   develop = global && global->get_bool("develop");
   if (!develop) return;
+  add_report_sink(&problems);
   if (!global->get_bool("no_datafile")) {
     log_line("Live reload needs the \"data\" folder (no_datafile); the archive is not watched.");
     return;
@@ -160,5 +175,5 @@ void DEV_TOOLS::after_draw(THE_GAME* game, double frame_seconds) {
   if (!overlay_shown || !game->device().get_display()) return;
   render::flush();
   al_set_target_backbuffer(game->device().get_display());
-  draw_debug_overlay(gather_facts(game, frame_seconds), game->device().get_font());
+  draw_debug_overlay(gather_facts(game, problems, frame_seconds), game->device().get_font());
 }

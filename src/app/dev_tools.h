@@ -6,10 +6,23 @@
 #include <memory>
 #include <vector>
 
+#include "base/log.h"
 #include "render/debug_overlay.h"
 
 class THE_GAME;
 class DATA_WATCH;
+
+// The last flagged and fatal lines of the report, for the overlay.
+class RECENT_PROBLEMS : public REPORT_SINK {
+ public:
+  static constexpr size_t KEPT = 3;
+  static constexpr size_t WIDEST = 96;  // characters of a line
+  void write(SEVERITY severity, const char* text, size_t length) override;
+  const std::vector<std::string>& lines() const { return kept; }
+
+ private:
+  std::vector<std::string> kept;  // oldest first
+};
 
 class DEV_TOOLS {
  public:
@@ -31,4 +44,5 @@ class DEV_TOOLS {
   bool overlay_shown = false;
   bool screenshot_wanted = false;
   std::unique_ptr<DATA_WATCH> watch;
+  RECENT_PROBLEMS problems;  // listening while develop is on
 };

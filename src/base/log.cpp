@@ -7,7 +7,8 @@
 namespace {
 
 std::vector<REPORT_SINK*>& sinks() {
-  static std::vector<REPORT_SINK*> installed;
+  static STDERR_SINK standard_error;
+  static std::vector<REPORT_SINK*> installed{&standard_error};
   return installed;
 }
 
@@ -45,10 +46,6 @@ void vreport(SEVERITY severity, const char* format, va_list args) {
   static std::vector<char> buffer;
   int n = format_line(&buffer, format, args);
   if (n < 0) return;
-  if (severity != SEVERITY::LINE) {
-    // A flagged line must survive a crash right after it, and the terminal sees it too.
-    std::fprintf(stderr, "### BUG ### %.*s\n", n, buffer.data());
-  }
   // A sink may report in turn (rarely): it writes from its own copy of the line.
   std::string line(buffer.data(), static_cast<size_t>(n));
   for (REPORT_SINK* sink : std::vector<REPORT_SINK*>(sinks())) {
@@ -97,6 +94,11 @@ void clear_fatal() {
 
 void flush_report() {
   for (REPORT_SINK* sink : sinks()) sink->flush();
+}
+
+void STDERR_SINK::write(SEVERITY severity, const char* text, size_t length) {
+  if (severity == SEVERITY::LINE) return;
+  std::fprintf(stderr, "### BUG ### %.*s\n", static_cast<int>(length), text);
 }
 
 FILE_SINK::FILE_SINK(const char* path) {

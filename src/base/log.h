@@ -1,7 +1,7 @@
 // The one failure report of the engine, and the log built on it. Every line goes to the
 // sinks installed by whoever runs the engine (the game: log.txt; tests: a memory sink).
-// A flagged or fatal line carries the "### BUG ### " prefix and also reaches standard
-// error, so it survives a crash right after it. A fatal report also sets the fatal code:
+// A flagged or fatal line carries the "### BUG ### " prefix; standard error, the first
+// sink, always receives those. A fatal report also sets the fatal code:
 // 0 until then, never reset while the game runs; the main loop ends on it.
 #pragma once
 
@@ -58,6 +58,13 @@ class FILE_SINK : public REPORT_SINK {
 
  private:
   std::FILE* file = nullptr;
+};
+
+// Standard error: flagged and fatal lines with their prefix, so a window that only
+// flashes, or a crash right after the line, still tells why. Always the first sink.
+class STDERR_SINK : public REPORT_SINK {
+ public:
+  void write(SEVERITY severity, const char* text, size_t length) override;
 };
 
 // Lines kept in memory, for tests and tools that read what was reported.

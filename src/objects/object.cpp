@@ -10,13 +10,11 @@ int OBJECT::next_id = 1;
 
 OBJECT::OBJECT(int type) : type(type) {
   ++debug_count_object;
-  varset = new VARSET;
-  varset->owner = this;
+  variables.owner = this;
 }
 
 OBJECT::~OBJECT() {
-  if (varset) varset->owner = nullptr;  // nobody indexes an object being deleted
-  delete varset;
+  variables.owner = nullptr;  // nobody indexes an object being deleted
   --debug_count_object;
 }
 
@@ -43,31 +41,31 @@ bool OBJECT::destroy() {
 void OBJECT::clear() {
   broken = true;
   id = 0;
-  varset->clear();
+  variables.clear();
   release();
 }
 
 void OBJECT::set(const char* name, int val) {
-  varset->set_val(name, static_cast<double>(val));
+  variables.set_val(name, static_cast<double>(val));
 }
 void OBJECT::set(const char* name, const char* val) {
-  varset->set_val(name, val);
+  variables.set_val(name, val);
 }
 void OBJECT::set(const char* name, bool val) {
-  varset->set_val(name, val);
+  variables.set_val(name, val);
 }
 void OBJECT::set(const char* name, double val) {
-  varset->set_val(name, val);
+  variables.set_val(name, val);
 }
 const char* OBJECT::get_str(const char* name) const {
-  return varset->get_str_val(name);
+  return variables.get_str_val(name);
 }
 bool OBJECT::get_bool(const char* name) const {
-  return varset->get_bool_val(name);
+  return variables.get_bool_val(name);
 }
 double OBJECT::get_double(const char* name) const {
-  return varset->get_double_val(name);
+  return variables.get_double_val(name);
 }
 int OBJECT::get_int(const char* name) const {
-  return round_int(varset->get_double_val(name));
+  return round_int(variables.get_double_val(name));
 }

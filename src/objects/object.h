@@ -72,7 +72,7 @@ class OBJECT {
   bool is_broken() const { return broken; }
   int get_id() const { return id; }
   int get_type() const { return type; }
-  VARSET* get_varset() const { return varset; }
+  VARSET* get_varset() const { return &variables; }
 
   void set(const char* name, int val);
   void set(const char* name, const char* val);
@@ -88,7 +88,7 @@ class OBJECT {
   // reuse. A class keeps its resources in owners, so dying needs no call of its own.
   virtual void release() {}
 
-  VARSET* varset = nullptr;  // owned; cleared, never replaced
+  mutable VARSET variables;  // cleared, never replaced
   OBJECT_TABLE* table = nullptr;
   const int type;
   int id = 0;

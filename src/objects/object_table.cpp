@@ -189,7 +189,7 @@ void OBJECT_TABLE::tidy() {
     obj->queued = false;
     obj->next = object_free[obj->type];
     object_free[obj->type] = obj;
-    obj->varset->clear();
+    obj->get_varset()->clear();
   }
   object_del.clear();
   init_all();

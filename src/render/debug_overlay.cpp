@@ -44,6 +44,8 @@ std::vector<std::string> overlay_lines(const OVERLAY_FACTS& f) {
   }
   lines.push_back("room " + f.room);
   lines.push_back("under the mouse: " + (f.node_under_mouse.empty() ? "-" : f.node_under_mouse));
+  if (!f.problems.empty()) lines.push_back("last problems in the log:");
+  for (const std::string& problem : f.problems) lines.push_back("  " + problem);
   return lines;
 }
 

@@ -1,5 +1,6 @@
 // The debug overlay: a few lines of the engine's state drawn over the finished frame
-// (frame rate, objects, coroutines, script memory and costs, room, node under the mouse).
+// (frame rate, objects, coroutines, script memory and costs, room, node under the mouse,
+// the last problems the log flagged).
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ struct OVERLAY_FACTS {
   std::vector<SCRIPT_COST> costliest;  // at most five, costliest first
   std::string room;                    // "12 (study)"
   std::string node_under_mouse;        // "" when none
+  std::vector<std::string> problems;   // the last flagged lines of the log, oldest first
 };
 
 // Draws onto the current target at its top-left corner with `font`; keeps the blender.

@@ -92,6 +92,7 @@ TEST_F(ScriptDoorTest, WithoutScriptsPluggedNothingIsCalled) {
 
 TEST_F(ScriptDoorTest, PlayerOnNodeWalksToTheNodeNamedByGoto) {
   OBJECT* global = make(T_OBJECT);
+  global->set("eye_z", 800.0);  // the camera's height as the game starts it
   table.set_global_id(global->get_id());
   O_NODE* here = make(T_NODE)->to_node();
   O_NODE* there = make(T_NODE)->to_node();
