@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 
@@ -44,6 +45,25 @@ void BM_ObjectLifeCycle(benchmark::State& state) {
   fresh_game();
 }
 BENCHMARK(BM_ObjectLifeCycle)->Arg(0)->Arg(10000);
+
+// The frame that follows destroying N objects without a name: destroy and tidy, linear
+// in N (unnamed objects share one list of the name index).
+void BM_DestroyAndTidyMany(benchmark::State& state) {
+  THE_GAME* game = fresh_game();
+  OBJECT_TABLE& table = game->objects();
+  std::vector<OBJECT*> made(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (OBJECT*& obj : made) obj = table.create_object(T_OBJECT);
+    table.init_all();
+    state.ResumeTiming();
+    for (OBJECT* obj : made) game->world().destroy_object(obj);
+    table.tidy();
+  }
+  state.counters["objects"] = static_cast<double>(made.size());
+  fresh_game();
+}
+BENCHMARK(BM_DestroyAndTidyMany)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FindObjectById(benchmark::State& state) {
   THE_GAME* game = fresh_game();

@@ -73,6 +73,7 @@ class THE_GAME {
   RUN_OPTIONS run_options;
   INPUT_TAPE input_tape;
   bool broken = false;
+  int redraw_fn = 0;  // handle of the scripts' `redraw`, named on the first draw
 };
 
 // The entry point: start-up, run and shutdown. Returns the process's exit status: 0, or

@@ -421,7 +421,8 @@ void THE_GAME::draw() {
   game_world.trigger("DRAW", nullptr);
   profile.toggle(TIMER_REDRAW);
   SCRIPT_DOOR& door = table.door();
-  if (door.ready()) door.call(door.function("redraw"));
+  if (!redraw_fn) redraw_fn = door.function("redraw");
+  if (door.ready()) door.call(redraw_fn);
   profile.toggle(TIMER_REDRAW);
   if (dev.get_screenbuf() && dev.get_display()) {
     profile.toggle(TIMER_FINAL_DRAW);

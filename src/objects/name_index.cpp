@@ -16,7 +16,9 @@ bool NAME_INDEX::key_of(const OBJECT* obj, std::string* key) {
 
 void NAME_INDEX::list(OBJECT* obj) {
   if (!key_of(obj, &obj->name_key)) return;
-  names[obj->type][obj->name_key].push_back(obj);
+  std::vector<OBJECT*>& same = names[obj->type][obj->name_key];
+  obj->name_pos = same.size();
+  same.push_back(obj);
   obj->name_indexed = true;
 }
 
@@ -26,14 +28,14 @@ void NAME_INDEX::unlist(OBJECT* obj) {
   BUCKETS& buckets = names[obj->type];
   auto it = buckets.find(obj->name_key);
   if (it == buckets.end()) return;
+  // Its place is known: the last one takes it, so thousands of unnamed objects (one
+  // bucket, "") leave in constant time each.
   std::vector<OBJECT*>& same = it->second;
-  for (size_t i = 0; i < same.size(); ++i) {
-    if (same[i] == obj) {
-      same[i] = same.back();
-      same.pop_back();
-      break;
-    }
-  }
+  size_t pos = obj->name_pos;
+  if (pos >= same.size() || same[pos] != obj) return;
+  same[pos] = same.back();
+  same[pos]->name_pos = pos;
+  same.pop_back();
   if (same.empty()) buckets.erase(it);
 }
 

@@ -2,6 +2,7 @@
 // consists of at run time is an OBJECT living in the game's object table.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "values/varset.h"
@@ -88,7 +89,7 @@ class OBJECT {
   // reuse. A class keeps its resources in owners, so dying needs no call of its own.
   virtual void release() {}
 
-  mutable VARSET variables;  // cleared, never replaced
+  // What the table's walks read stands first, within one cache line with the vtable.
   OBJECT_TABLE* table = nullptr;
   const int type;
   int id = 0;
@@ -99,8 +100,10 @@ class OBJECT {
   bool in_chain = false;               // in a chain of the table (not pending, not free)
   unsigned long long chain_order = 0;  // when it joined its chain: later ones stand first
   bool name_indexed = false;           // listed in the name index under name_key
+  size_t name_pos = 0;                 // its place in that list
   std::string name_key;
-  bool dying = false;  // its "DESTROY" listeners are running
+  bool dying = false;        // its "DESTROY" listeners are running
+  mutable VARSET variables;  // cleared, never replaced
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".

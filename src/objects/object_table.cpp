@@ -183,6 +183,16 @@ void OBJECT_TABLE::unlink(OBJECT* obj) {
   obj->next = nullptr;
 }
 
+void OBJECT_TABLE::update_all() {
+  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+    for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
+      for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
+        if (!o->broken) o->update();
+      }
+    }
+  }
+}
+
 void OBJECT_TABLE::tidy() {
   for (OBJECT* obj : object_del) {
     unlink(obj);

@@ -52,6 +52,7 @@ void WORLD::trigger(const char* name, int id, VARSET* vs) {
 }
 
 void WORLD::sort_event_listeners(const char* name) {
+  if (table->count(T_EVENT) == 0) return;  // no events at all: skip the 1024 slots
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (OBJECT* o = table->chain_head(slot, T_EVENT); o; o = OBJECT_TABLE::chain_next(o)) {
       if (o->is_broken() || str_cmp(o->get_str("name"), name)) continue;

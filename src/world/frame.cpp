@@ -24,13 +24,7 @@ void WORLD::step() {
   SCRIPT_DOOR& door = scripts();
   door.step();
   trigger("STEP", nullptr);
-  for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
-    for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
-      for (OBJECT* o = table->chain_head(slot, type); o; o = OBJECT_TABLE::chain_next(o)) {
-        if (!o->is_broken()) o->update();
-      }
-    }
-  }
+  table->update_all();
   if (!step_fn) step_fn = door.function("step");
   if (door.ready()) door.start(step_fn);
   table->tidy();
