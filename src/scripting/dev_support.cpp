@@ -32,7 +32,8 @@ bool THE_SCRIBE::reload(const char* name, const char* path) {
   std::string chunk = std::string("@") + path;  // messages read "data/script/x.lua:3: ..."
   const char* text = reinterpret_cast<const char*>(file->get_file());
   size_t size = static_cast<size_t>(file->get_file_size() - 1);  // without the zero
-  bool compiled = luaL_loadbuffer(L, text, size, chunk.c_str()) == LUA_OK;
+  // Text only, as at the first load: a precompiled chunk would run unverified.
+  bool compiled = luaL_loadbufferx(L, text, size, chunk.c_str(), "t") == LUA_OK;
   bool ok = compiled && lua_pcall(L, 0, 0, MESSAGE_HANDLER_INDEX) == LUA_OK;
   if (!ok) {
     // A run-time error comes with the stack the state's message handler took.

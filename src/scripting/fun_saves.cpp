@@ -21,21 +21,23 @@ using nlohmann::json;
 namespace {
 
 // A name as it may appear in the log: printable, and not longer than a name may be.
-std::string loggable(const char* name) {
+std::string loggable(const char* name, size_t length) {
   std::string out;
-  for (const char* p = name; *p && out.size() <= SAVE_NAME_MAX; ++p) {
-    out += (*p >= 32 && *p < 127) ? *p : '?';
+  for (size_t i = 0; i < length && out.size() <= SAVE_NAME_MAX; ++i) {
+    out += (name[i] >= 32 && name[i] < 127) ? name[i] : '?';
   }
   return out;
 }
 
-// The name argument, or none (logged) when it is not a usable save name.
+// The name argument, or none (logged) when it is not a usable save name. Its whole
+// length counts: a zero byte inside it refuses it instead of cutting it short.
 const char* save_name(lua_State* L, const char* fun) {
   require_args(L, 1);
-  const char* name = lua_isstring(L, 1) ? lua_tostring(L, 1) : nullptr;
-  if (is_valid_save_name(name)) return name;
+  size_t length = 0;
+  const char* name = lua_isstring(L, 1) ? lua_tolstring(L, 1, &length) : nullptr;
+  if (is_valid_save_name(name, length)) return name;
   log_line("%s: the save name \"%s\" is refused: a name is 1 to 64 letters, digits, '-' or '_'.",
-           fun, name ? loggable(name).c_str() : "(not a text)");
+           fun, name ? loggable(name, length).c_str() : "(not a text)");
   return nullptr;
 }
 

@@ -111,7 +111,8 @@ void LUA_STATE::load(const char* path) {
   // Named after its file, so that messages read "data/script/x.lua:12: ...".
   const char* text = reinterpret_cast<const char*>(script->get_file());
   std::string chunk = "@" + filepath;
-  int status = luaL_loadbuffer(lua, text, std::strlen(text), chunk.c_str());
+  // Text only ("t"): a precompiled chunk runs unverified, and a damaged one crashes.
+  int status = luaL_loadbufferx(lua, text, std::strlen(text), chunk.c_str(), "t");
   if (status != LUA_OK) {
     const char* what = status == LUA_ERRSYNTAX ? "Syntax"
                        : status == LUA_ERRMEM  ? "Memory"

@@ -12,6 +12,15 @@ static const char* const OPTION_WORDS[] = {
     "no_rotate", "low_res",     "ignore_ratio", "estonian", "skipintro", "develop",
 };
 
+bool is_option_word(const char* name) {
+  if (!name) return false;
+  if (std::strcmp(name, "headless") == 0) return true;  // set by the run options
+  for (const char* word : OPTION_WORDS) {
+    if (std::strcmp(word, name) == 0) return true;
+  }
+  return false;
+}
+
 void WORLD::set_display(int w, int h) {
   if (running) return;
   screen_width = w;

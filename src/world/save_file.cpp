@@ -11,8 +11,11 @@
 #include <cstring>
 
 bool is_valid_save_name(const char* name) {
+  return name && is_valid_save_name(name, std::strlen(name));
+}
+
+bool is_valid_save_name(const char* name, size_t n) {
   if (!name) return false;
-  size_t n = std::strlen(name);
   if (n == 0 || n > SAVE_NAME_MAX) return false;
   for (size_t i = 0; i < n; ++i) {
     char c = name[i];

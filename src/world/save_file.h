@@ -8,6 +8,8 @@ constexpr size_t SAVE_NAME_MAX = 64;
 
 // 1 to 64 letters, digits, '-' or '_': such a name cannot leave "saves/".
 bool is_valid_save_name(const char* name);
+// The same for a text of n bytes: a zero byte inside it is outside the allowed set.
+bool is_valid_save_name(const char* name, size_t n);
 std::string save_path(const std::string& name);   // "saves/<name>.sav"
 std::string aside_path(const std::string& path);  // where a save is written first
 

@@ -23,15 +23,14 @@ namespace {
 // The running settings stay as they are: the option words, the screen and frame rate
 // they chose, and what the loop writes from input and timing.
 const char* const RUNNING_SETTINGS[] = {
-    "low_fps", "immortality",  "no_sound", "windowed",  "safe_gfx",   "no_datafile", "no_rotate",
-    "low_res", "ignore_ratio", "estonian", "skipintro", "screen_w",   "screen_h",    "max_fps",
-    "fps",     "mouse_x",      "mouse_y",  "mouse_z",   "error_code",
+    "screen_w", "screen_h", "max_fps", "fps", "mouse_x", "mouse_y", "mouse_z", "error_code",
 };
 
 const json NONE;                   // an absent optional entry
 const json EMPTY = json::array();  // an absent list of ids
 
 bool is_running_setting(const char* name) {
+  if (is_option_word(name)) return true;
   for (const char* s : RUNNING_SETTINGS) {
     if (std::strcmp(s, name) == 0) return true;
   }

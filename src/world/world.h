@@ -19,6 +19,10 @@ class O_FILE;
 class O_SPRITE;
 struct ALLEGRO_FONT;
 
+// The global object's variables that the option words of the command line set
+// ("windowed", "develop", "headless", ...): they belong to the running program.
+bool is_option_word(const char* name);
+
 class WORLD {
  public:
   // The table's device and profiler are the world's; neither needs to exist in tests.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "base/log.h"
@@ -216,6 +217,22 @@ TEST_F(SaveTest, RoundTripRestoresObjectsListsListenersGlobalsAndScriptTables) {
   EXPECT_EQ(fatal_code(), 0);
 }
 
+TEST_F(SaveTest, OptionWordsStayAsTheRunningProgramHasThem) {
+  OBJECT* global = game->world().get_global_obj();
+  const char* const words[] = {"develop", "headless", "windowed", "no_sound", "skipintro"};
+  for (const char* word : words) global->set(word, true);
+  ASSERT_TRUE(call_bool("save_game('slot')"));
+  std::ifstream saved("saves/slot.sav");
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  for (const char* word : words) {
+    EXPECT_EQ(text.find(std::string("\"") + word + "\""), std::string::npos) << word;
+    global->set(word, false);
+  }
+  ASSERT_TRUE(call_bool("load_game('slot')"));
+  game->world().finish_frame();
+  for (const char* word : words) EXPECT_FALSE(global->get_bool(word)) << word;
+}
+
 TEST_F(SaveTest, SavedTextsAreDataEvenWhenTheyLookLikeCode) {
   lua("build() set(hero, 'label', ']] os.exit(3) --[[')");
   ASSERT_TRUE(call_bool("save_game('slot')"));
@@ -231,9 +248,10 @@ TEST_F(SaveTest, SavedTextsAreDataEvenWhenTheyLookLikeCode) {
 }
 
 TEST_F(SaveTest, RefusedNamesAnswerFalseAndReachNoFile) {
-  const char* names[] = {"''",           "'../escape'", "'a/b'",
-                         "'a.b'",        "'a b'",       "string.rep('x', 65)",
-                         "'\\195\\164'", "{}",          "true"};
+  const char* names[] = {
+      "''",    "'../escape'",         "'a/b'",        "'a.b'",
+      "'a b'", "string.rep('x', 65)", "'\\195\\164'", "{}",
+      "true",  "'ab\\0../../x'",      "'ok_1\\0junk'"};  // a zero byte cuts nothing
   for (const char* name : names) {
     for (const char* fun : {"save_game", "load_game", "save_exists"}) {
       EXPECT_FALSE(call_bool(std::string(fun) + "(" + name + ")")) << fun << " " << name;
@@ -241,6 +259,8 @@ TEST_F(SaveTest, RefusedNamesAnswerFalseAndReachNoFile) {
     }
   }
   EXPECT_FALSE(std::ifstream("escape.sav").good());
+  EXPECT_FALSE(std::ifstream("saves/ab.sav").good());
+  EXPECT_FALSE(std::ifstream("x.sav").good());
   lua("ok, msg = pcall(save_game)");
   EXPECT_EQ(global_string("msg"), "not enough arguments");
 }

@@ -43,6 +43,52 @@ TEST_F(ScribeTest, SyntaxErrorIsFatalAndBreaksTheState) {
   EXPECT_TRUE(message);
 }
 
+// Precompiled chunks are refused wherever a script is loaded: they would run unverified.
+class BinaryChunkTest : public ScriptTest {
+ protected:
+  // A chunk as string.dump makes it, of a function that sets `x`.
+  std::string binary_chunk() {
+    lua_State* L = main_lua();
+    luaL_dostring(L, "return string.dump(function() x = 1 end)");
+    size_t n = 0;
+    const char* bytes = lua_tolstring(L, -1, &n);
+    std::string chunk(bytes, n);
+    lua_pop(L, 1);
+    return chunk;
+  }
+  bool refused_as_binary() {
+    for (const std::string& l : log->new_lines()) {
+      if (l.find("attempt to load a binary chunk") != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(BinaryChunkTest, LiveReloadRefusesWholeAndDamagedChunks) {
+  load_main("y = 1");
+  std::string chunk = binary_chunk();
+  for (const std::string& bytes : {chunk, chunk.substr(0, chunk.size() / 2)}) {
+    add_script_file("data/script/b.lua", bytes);
+    EXPECT_FALSE(scribe->reload("Main", "data/script/b.lua"));
+    game->objects().destroy_object(
+        game->objects().find_object_varval(T_FILE, "filepath", "data/script/b.lua"));
+    game->objects().tidy();
+  }
+  EXPECT_TRUE(refused_as_binary());
+  EXPECT_TRUE(log->has_prefix("### BUG ### Live reload of data/script/b.lua failed"));
+  EXPECT_EQ(global_string("x"), "<nil>");
+  EXPECT_EQ(fatal_code(), 0);  // the old code stays and the game goes on
+}
+
+TEST_F(BinaryChunkTest, FirstLoadRefusesAChunk) {
+  load_main("y = 1");
+  add_script_file("data/script/b.lua", binary_chunk());
+  scribe->load("Main", "data/script/b.lua");
+  EXPECT_TRUE(log->has_line("### BUG ### LUA_STATE: Syntax error loading data/script/b.lua!"));
+  EXPECT_TRUE(refused_as_binary());
+  EXPECT_EQ(fatal_code(), 1);
+}
+
 TEST_F(ScribeTest, MissingScriptFileIsFatalButStateStays) {
   scribe->load("Main", "data/script/none.lua");
   EXPECT_EQ(fatal_code(), 1);

@@ -29,3 +29,10 @@ int LogReader::count_line(const std::string& line) {
   std::vector<std::string> lines = new_lines();
   return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
+
+bool LogReader::has_prefix(const std::string& start) {
+  for (const std::string& line : new_lines()) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}

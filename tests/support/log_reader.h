@@ -15,6 +15,7 @@ class LogReader {
   std::vector<std::string> new_lines();  // lines written since
   bool has_line(const std::string& line);
   int count_line(const std::string& line);
+  bool has_prefix(const std::string& start);  // a line that begins so
 
  private:
   MEMORY_SINK sink;
