@@ -13,6 +13,22 @@
 
 namespace {
 
+// A word of the file in single quotes for a message: bytes that are not printable ASCII
+// (terminal controls among them) as \xNN, so the message cannot act on a terminal.
+std::string quoted(const std::string& word) {
+  std::string out = "'";
+  for (unsigned char c : word) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    }
+  }
+  return out + "'";
+}
+
 constexpr int MAX_BUTTON = 32;
 
 struct EVENT_WORD {
@@ -96,8 +112,9 @@ bool parse_arguments(const EVENT_WORD& e, const std::vector<std::string>& args, 
     case INPUT_KEY_DOWN:
     case INPUT_KEY_UP:
       line->text = args[0];
-      line->keycode = key_code_of(args[0].c_str());
-      if (line->keycode == 0) *why = "unknown key name '" + args[0] + "'";
+      // A zero byte would cut the name short: "a\0junk" is no key "a".
+      line->keycode = args[0].find('\0') == std::string::npos ? key_code_of(args[0].c_str()) : 0;
+      if (line->keycode == 0) *why = "unknown key name " + quoted(args[0]);
       return line->keycode != 0;
     case INPUT_MOUSE_MOVE: {
       long z = 0;
@@ -111,10 +128,14 @@ bool parse_arguments(const EVENT_WORD& e, const std::vector<std::string>& args, 
     }
     case INPUT_BUTTON_DOWN:
     case INPUT_BUTTON_UP:
-      if (!parse_button(args[0], &line->button)) *why = "unknown button '" + args[0] + "'";
+      if (!parse_button(args[0], &line->button)) *why = "unknown button " + quoted(args[0]);
       return line->button != 0;
     case INPUT_SCREENSHOT:
       line->text = args[0];
+      if (args[0].find('\0') != std::string::npos) {
+        *why = "a screenshot file name has no zero byte";
+        return false;
+      }
       if (!ends_with_png(args[0])) *why = "a screenshot file name ends in .png";
       return ends_with_png(args[0]);
   }
@@ -126,7 +147,7 @@ bool parse_line(const std::vector<std::string>& words, int last_frame, INPUT_LIN
                 std::string* why) {
   long frame;
   if (!parse_int(words[0], 1, INT_MAX, &frame)) {
-    *why = "'" + words[0] + "' is not a frame number (1 or more)";
+    *why = quoted(words[0]) + " is not a frame number (1 or more)";
     return false;
   }
   if (frame < last_frame) {
@@ -136,7 +157,8 @@ bool parse_line(const std::vector<std::string>& words, int last_frame, INPUT_LIN
   line->frame = static_cast<int>(frame);
   const EVENT_WORD* e = words.size() > 1 ? find_event(words[1]) : nullptr;
   if (!e) {
-    *why = words.size() > 1 ? "unknown event '" + words[1] + "'" : "an event must follow the frame";
+    *why =
+        words.size() > 1 ? "unknown event " + quoted(words[1]) : "an event must follow the frame";
     return false;
   }
   line->kind = e->kind;

@@ -1,6 +1,7 @@
 // Replaying and recording input files.
 #include "app/input_tape.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,7 +9,10 @@
 
 namespace {
 
+// A regular file only: a folder opens as an empty stream and would replay nothing.
 bool read_text(const std::string& path, std::string* text) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream all;

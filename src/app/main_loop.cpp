@@ -389,11 +389,7 @@ void THE_GAME::run() {
   if (OBJECT* global = game_world.get_global_obj()) global->set("fps", 0);
   loop.run_start = al_get_time();
 
-  while (!broken && !game_world.exit_is_requested() && !loop.leave) {
-    if (fatal_code() != 0) {
-      log_bug("Fatal error, code %d. Shutting down.", fatal_code());
-      break;
-    }
+  while (!broken && !game_world.exit_is_requested() && !loop.leave && fatal_code() == 0) {
     if (loop.headless) {
       headless_turn(this, &loop, game_world.is_loaded());
       continue;
@@ -406,6 +402,8 @@ void THE_GAME::run() {
     if (loop.redraw && al_is_event_queue_empty(loop.queue)) do_frame(this, &loop);
   }
 
+  // Whatever ended the loop, a fatal code is said: the exit status will say it too.
+  if (fatal_code() != 0) log_bug("Fatal error, code %d. Shutting down.", fatal_code());
   write_profile_report(al_get_time() - loop.run_start);
   render::flush();  // nothing held may outlive the bitmaps deinit destroys
   input_tape.close();

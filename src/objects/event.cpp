@@ -111,3 +111,10 @@ void O_EVENT::tidy() {
   };
   listeners.erase(std::remove_if(listeners.begin(), listeners.end(), gone), listeners.end());
 }
+
+void O_EVENT::renumber(const ID_MOVES& moved) {
+  for (std::unique_ptr<EV_NEST>& nest : listeners) {
+    auto it = moved.find(nest->target);
+    if (it != moved.end()) nest->target = it->second;
+  }
+}

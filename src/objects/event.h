@@ -29,6 +29,7 @@ class O_EVENT : public OBJECT {
   void trigger(const EV_NEST* nest, VARSET* vs, bool draw);  // draw: this is "DRAW"
   void sort(const char* name);                               // depth order, only for "DRAW"
   void tidy() override;  // drops listeners whose targets are gone
+  void renumber(const ID_MOVES& moved) override;
   const std::vector<std::unique_ptr<EV_NEST>>& get_listeners() const { return listeners; }
 
  private:

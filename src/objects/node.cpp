@@ -63,6 +63,18 @@ static void keep_live(OBJECT_TABLE* table, std::vector<int>* ids, int type) {
   ids->erase(std::remove_if(ids->begin(), ids->end(), gone), ids->end());
 }
 
+static void renumber_ids(std::vector<int>* ids, const ID_MOVES& moved) {
+  for (int& id : *ids) {
+    auto it = moved.find(id);
+    if (it != moved.end()) id = it->second;
+  }
+}
+
+void O_NODE::renumber(const ID_MOVES& moved) {
+  renumber_ids(&exits, moved);
+  renumber_ids(&contents, moved);
+}
+
 void O_NODE::tidy() {
   if (!table) return;
   keep_live(table, &exits, T_NODE);

@@ -20,6 +20,7 @@ class O_NODE : public OBJECT {
   void fetch_exits(std::vector<int>* out) const;     // live ids only
   void fetch_contents(std::vector<int>* out) const;  // live ids only
   void tidy() override;
+  void renumber(const ID_MOVES& moved) override;
   const std::vector<int>& get_exits() const { return exits; }
   const std::vector<int>& get_contents() const { return contents; }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "values/varset.h"
 
@@ -35,6 +36,8 @@ extern int debug_count_object;  // live OBJECT instances of every class
 
 class OBJECT_TABLE;
 
+using ID_MOVES = std::unordered_map<int, int>;  // old id -> new id
+
 class OBJECT {
   friend class OBJECT_TABLE;  // links and unlinks objects
   friend class NAME_INDEX;
@@ -61,6 +64,9 @@ class OBJECT {
   // Drops references to objects that are gone; the table calls it after each deletion
   // pass for the kinds that hold such references.
   virtual void tidy() {}
+  // Follows objects that took other ids (a loaded save puts them back where it had them):
+  // each id it holds that is a key of `moved` becomes the value. Kinds that tidy hold ids.
+  virtual void renumber(const ID_MOVES& moved) {}
   bool create();   // broken -> live with the next id
   bool destroy();  // live -> cleared; false when already broken
   void clear();    // broken, id 0, no variables, class resources released

@@ -33,6 +33,13 @@ bool OBJECT_TABLE::global_flag(const char* name) {
   return g && g->get_bool(name);
 }
 
+// The counter stays above every id in use, as create_object_with_id keeps it.
+static void claim(int id) {
+  if (OBJECT::next_id > 0 && id >= OBJECT::next_id) {
+    OBJECT::next_id = id == INT32_MAX ? -1 : id + 1;
+  }
+}
+
 int OBJECT_TABLE::slot_of(int id) {
   return id % OBJECT_SLOTS;
 }
@@ -157,13 +164,21 @@ OBJECT* OBJECT_TABLE::create_object_with_id(int type, int id) {
   if (!obj) return nullptr;
   unlink(obj);
   obj->id = id;
-  // Objects made after this one (events of restored listeners) get ids above it.
-  if (OBJECT::next_id > 0 && id >= OBJECT::next_id) {
-    OBJECT::next_id = id == INT32_MAX ? -1 : id + 1;
-  }
+  claim(id);  // objects made after this one (events of restored listeners) get ids above it
   obj->broken = false;
   insert_live(obj);
   return obj;
+}
+
+bool OBJECT_TABLE::change_id(OBJECT* obj, int id) {
+  if (!obj || obj->broken || !obj->in_chain || obj->queued) return false;
+  if (id == 0) id = OBJECT::next_id;
+  if (id <= 0 || object_by_id.get(id)) return false;
+  unlink(obj);
+  obj->id = id;
+  claim(id);
+  insert_live(obj);
+  return true;
 }
 
 void OBJECT_TABLE::unlink(OBJECT* obj) {

@@ -45,6 +45,10 @@ class OBJECT_TABLE {
   // Destroyed without "DESTROY": replaced by a save, or by the end of the game.
   void discard_object(OBJECT* obj) { destroy_object(obj); }
   OBJECT* create_object_with_id(int type, int id);  // live at once; none if the id is taken
+  // A live object takes another id, free until then (0: the next unused one). The
+  // objects that hold its old id are not told: see OBJECT::renumber. False when it
+  // cannot (not live, the id taken, or no id left).
+  bool change_id(OBJECT* obj, int id = 0);
   void update_all();          // every live object's step, slot by slot, each slot type by type
   void tidy();                // unlinks the queue, makes the pending live, tidies the kinds
   void delete_all_objects();  // shutdown: empties the table, free lists and queues

@@ -78,3 +78,10 @@ void O_SPRITE::tidy() {
   images.erase(kept_end, images.end());
   grouped = false;
 }
+
+void O_SPRITE::renumber(const ID_MOVES& moved) {
+  for (std::unique_ptr<SPR_NEST>& frame : images) {
+    auto it = moved.find(frame->image);
+    if (it != moved.end()) frame->image = it->second;
+  }
+}

@@ -27,6 +27,7 @@ class O_SPRITE : public OBJECT {
                  bool* flip = nullptr) const;
   int get_count(const char* group) const;
   void tidy() override;  // drops frames whose image is gone
+  void renumber(const ID_MOVES& moved) override;
   const std::vector<std::unique_ptr<SPR_NEST>>& get_images() const { return images; }
 
  private:

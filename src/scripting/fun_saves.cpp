@@ -3,6 +3,7 @@
 // "log.txt". Loading reads and checks the whole file at once, so load_game can answer
 // false with the running game untouched; the restore itself waits for the frame's end.
 #include <memory>
+#include <new>
 #include <string>
 
 #include "base/log.h"
@@ -78,6 +79,10 @@ bool read_save(WORLD* world, const std::string& path, json* doc, std::string* wh
     *doc = json::parse(bytes);
   } catch (const json::parse_error& e) {
     *why = std::string("not readable (cut short or damaged): ") + e.what();
+    return false;
+  } catch (const std::bad_alloc&) {
+    *doc = json();
+    *why = "too big to load: not enough memory";
     return false;
   } catch (const std::exception& e) {
     *why = e.what();

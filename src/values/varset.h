@@ -56,6 +56,12 @@ class VARSET {
   void set_interned(const char* name, bool val);
   void set_interned(const char* name, double val);
 
+  // A variable the set does not have yet, added without looking for it first: filling an
+  // empty set from a list of distinct names takes linear time.
+  void add_new(const char* name, const char* val) { set_found(nullptr, name, val); }
+  void add_new(const char* name, bool val) { set_found(nullptr, name, val); }
+  void add_new(const char* name, double val) { set_found(nullptr, name, val); }
+
   const char* get_str_val(const char* name) const;  // "" when missing, null on a kind clash
   double get_double_val(const char* name) const;
   int get_int_val(const char* name) const;  // truncates toward zero

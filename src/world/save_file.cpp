@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 bool is_valid_save_name(const char* name) {
   return name && is_valid_save_name(name, std::strlen(name));
@@ -81,7 +82,13 @@ bool read_whole_file(const std::string& path, std::string* out, std::string* why
   out->clear();
   char buffer[1 << 16];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
+  try {
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
+  } catch (const std::bad_alloc&) {
+    std::fclose(f);
+    std::string().swap(*out);
+    return fail(why, "too big to load: not enough memory");
+  }
   bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) return fail(why, "cannot read " + path);

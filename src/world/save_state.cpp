@@ -3,7 +3,11 @@
 // a save made in one run loads in another whose scripts registered them anew.
 #include "world/save_state.h"
 
+#include <physfs.h>
+
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -12,6 +16,9 @@
 
 #include "world/world.h"
 #include "objects/ds_list.h"
+#include "objects/audio.h"
+#include "objects/file.h"
+#include "objects/image.h"
 #include "objects/object_kinds.h"
 #include "objects/event.h"
 #include "objects/node.h"
@@ -120,8 +127,30 @@ json capture_variables(const OBJECT* obj, bool skip_settings) {
   return out;
 }
 
+void add_variable(VARSET* vars, const char* name, const json& v) {
+  if (v.is_boolean()) {
+    vars->add_new(name, v.get<bool>());
+  } else if (v.is_string() || (v.is_object() && v.contains("bytes"))) {
+    vars->add_new(name, decode_text(v).c_str());
+  } else {
+    vars->add_new(name, decode_number(v));
+  }
+}
+
+// Into an empty set each name is added without a search, so a save of many variables
+// loads in linear time; a name the save repeats is set again, as by a script.
 void restore_variables(OBJECT* obj, const json& vars) {
-  for (const json& p : vars) set_variable(obj, p[0].get_ref<const std::string&>().c_str(), p[1]);
+  VARSET* set = obj->get_varset();
+  bool empty = set->size() == 0;
+  std::unordered_set<std::string> added;
+  for (const json& p : vars) {
+    const std::string& name = p[0].get_ref<const std::string&>();
+    if (empty && added.insert(name).second) {
+      add_variable(set, name.c_str(), p[1]);
+    } else {
+      set_variable(obj, name.c_str(), p[1]);
+    }
+  }
 }
 
 json capture_ids(const std::vector<int>& ids) {
@@ -194,6 +223,55 @@ class PROTOTYPE_IDS {
   std::unordered_map<std::string, int> ids;
 };
 
+// --- resources: what the running game makes by itself (prototypes, events, pictures,
+// sounds, files, sprites). A save holds them by what they are known by, their name (a
+// file its path), with the id they had, so that a later session puts its own in their
+// places and every saved reference names the same thing again.
+
+constexpr int RESOURCE_TYPES[] = {T_PROTOTYPE, T_EVENT, T_IMAGE, T_AUDIO, T_FILE, T_SPRITE};
+
+bool is_resource_type(long long type) {
+  for (int t : RESOURCE_TYPES) {
+    if (t == type) return true;
+  }
+  return false;
+}
+
+std::string resource_key(OBJECT* obj) {
+  const char* key = obj->get_type() == T_FILE ? obj->get_str("filepath") : obj->get_str("name");
+  return key ? key : "";
+}
+
+// The data path it was read from, to read it again in a session that has not yet.
+std::string resource_source(OBJECT* obj) {
+  if (O_IMAGE* image = obj->to_image()) return image->get_source();
+  if (O_AUDIO* audio = obj->to_audio()) return audio->get_source();
+  if (obj->to_file()) return resource_key(obj);
+  return "";
+}
+
+json capture_resources(WORLD* world) {
+  json out = json::array();
+  for (int type : RESOURCE_TYPES) {
+    std::vector<OBJECT*> objects;
+    world->objects().fetch_object_list(type, &objects);
+    std::sort(objects.begin(), objects.end(),
+              [](OBJECT* a, OBJECT* b) { return a->get_id() < b->get_id(); });
+    for (OBJECT* obj : objects) {
+      std::string key = resource_key(obj), source = resource_source(obj);
+      json r = {
+          {"id", obj->get_id()}, {"type", type}, {"key", encode_text(key.data(), key.size())}};
+      if (!source.empty()) r["source"] = encode_text(source.data(), source.size());
+      out.push_back(std::move(r));
+    }
+  }
+  return out;
+}
+
+bool is_text(const json& j) {
+  return is_encoded_scalar(j) && (j.is_string() || j.contains("bytes"));
+}
+
 // --- checks: each returns false with *why naming the first fault
 
 bool refuse(std::string* why, const std::string& what) {
@@ -206,13 +284,7 @@ bool check_id_free(WORLD* world, int id, std::unordered_set<int>* seen, std::str
   if (id == world->get_global_id()) {
     return refuse(why, "id " + std::to_string(id) + " is the global object's");
   }
-  OBJECT* live = world->objects().find_object(id);
-  if (live && live->get_type() != T_OBJECT && live->get_type() != T_NODE &&
-      live->get_type() != T_DS_LIST) {
-    return refuse(why, "id " + std::to_string(id) + " belongs to a " +
-                           object_word(live->get_type()) + " of the running game");
-  }
-  return true;
+  return true;  // a running object there moves aside when the save is restored
 }
 
 bool check_object(WORLD* world, const json& o, PROTOTYPE_IDS* prototypes,
@@ -222,7 +294,7 @@ bool check_object(WORLD* world, const json& o, PROTOTYPE_IDS* prototypes,
     return refuse(why, "an object entry is malformed");
   }
   int id = o["id"].get<int>();
-  int type = o["type"].get<int>();
+  long long type = o["type"].get<long long>();  // read whole: 2^32 is no type 0
   if (type != T_OBJECT && type != T_NODE) {
     return refuse(why, "object " + std::to_string(id) + " has type " + std::to_string(type));
   }
@@ -253,6 +325,15 @@ bool check_list(WORLD* world, const json& l, std::unordered_set<int>* seen, std:
     return refuse(why, "a list entry is malformed");
   }
   return check_id_free(world, l["id"].get<int>(), seen, why);
+}
+
+bool check_resource(WORLD* world, const json& r, std::unordered_set<int>* seen, std::string* why) {
+  if (!r.is_object() || !is_id(r.value("id", json())) || !r.contains("type") ||
+      !r["type"].is_number_integer() || !is_resource_type(r["type"].get<long long>()) ||
+      !r.contains("key") || !is_text(r["key"]) || (r.contains("source") && !is_text(r["source"]))) {
+    return refuse(why, "a resource entry is malformed");
+  }
+  return check_id_free(world, r["id"].get<int>(), seen, why);
 }
 
 bool check_listener(const json& l, const std::unordered_set<int>& objects, std::string* why) {
@@ -290,6 +371,107 @@ void discard_replaced_objects(WORLD* world) {
     if (obj->get_id() != world->get_global_id()) world->objects().discard_object(obj);
   }
   world->objects().tidy();  // unlinks them; events drop the listeners of the discarded objects
+}
+
+struct SAVED_RESOURCE {
+  int id;
+  int type;
+  std::string key;
+  std::string source;  // "" when it has none
+};
+
+std::vector<SAVED_RESOURCE> saved_resources(const json& doc) {
+  std::vector<SAVED_RESOURCE> out;
+  for (const json& r : doc.contains("resources") ? doc["resources"] : EMPTY) {
+    out.push_back({r["id"].get<int>(), r["type"].get<int>(), decode_text(r["key"]),
+                   r.contains("source") ? decode_text(r["source"]) : ""});
+  }
+  return out;
+}
+
+// Every id the save hands out again: its resources', objects' and lists'.
+std::unordered_set<int> saved_ids(const json& doc) {
+  std::unordered_set<int> ids;
+  for (const char* section : {"resources", "objects", "lists"}) {
+    for (const json& entry : doc.contains(section) ? doc[section] : EMPTY) {
+      ids.insert(entry["id"].get<int>());
+    }
+  }
+  return ids;
+}
+
+// A saved resource this session has not made: read again from its file, an event made
+// by its name; a prototype or a sprite only its scripts can make, so its id names nothing.
+void remake_resource(WORLD* world, const SAVED_RESOURCE& r) {
+  auto readable = [&r](const char* folder) {
+    return r.source.rfind(folder, 0) == 0 && PHYSFS_isInit() && PHYSFS_exists(r.source.c_str());
+  };
+  OBJECT* made = nullptr;
+  if (r.type == T_EVENT) {
+    made = world->objects().create_object_with_id(T_EVENT, r.id);
+    if (made) made->set("name", r.key.c_str());
+    return;
+  }
+  if (r.type == T_IMAGE && readable("data/gfx/")) {
+    made = world->load_gfx(r.source.c_str() + 9, r.key.c_str());
+  } else if (r.type == T_AUDIO && readable("data/")) {
+    made = world->load_sfx(r.source.c_str() + 5, r.key.c_str());
+  } else if (r.type == T_FILE && readable("data/")) {
+    made = world->load_file(r.source.c_str() + 5, r.source.substr(r.source.rfind('/') + 1).c_str());
+  }
+  if (made) world->objects().change_id(made, r.id);
+}
+
+// The running game's resources go where the save had them: matched by kind and name
+// (lowest ids first where names repeat), each takes its saved id; whatever else stands
+// on an id the save hands out moves aside to a fresh one; what holds ids of moved
+// objects (sprite frames, listeners) follows them.
+void place_resources(WORLD* world, const json& doc) {
+  OBJECT_TABLE& table = world->objects();
+  std::map<std::pair<int, std::string>, std::deque<OBJECT*>> running;
+  for (int type : RESOURCE_TYPES) {
+    std::vector<OBJECT*> objects;
+    table.fetch_object_list(type, &objects);
+    std::sort(objects.begin(), objects.end(),
+              [](OBJECT* a, OBJECT* b) { return a->get_id() < b->get_id(); });
+    for (OBJECT* obj : objects) running[{type, resource_key(obj)}].push_back(obj);
+  }
+  std::unordered_map<OBJECT*, int> target;  // a matched running resource -> its saved id
+  std::vector<SAVED_RESOURCE> missing;
+  for (const SAVED_RESOURCE& r : saved_resources(doc)) {
+    std::deque<OBJECT*>& same = running[{r.type, r.key}];
+    if (same.empty()) {
+      missing.push_back(r);
+      continue;
+    }
+    target[same.front()] = r.id;
+    same.pop_front();
+  }
+  std::unordered_map<OBJECT*, int> original;  // a moved object -> the id it had
+  auto move_aside = [&](OBJECT* obj) {
+    original.emplace(obj, obj->get_id());
+    table.change_id(obj);
+  };
+  for (auto& [obj, id] : target) {
+    if (obj->get_id() != id) move_aside(obj);
+  }
+  for (int id : saved_ids(doc)) {
+    OBJECT* standing = table.find_object(id);
+    if (standing && standing->get_id() != world->get_global_id()) move_aside(standing);
+  }
+  for (auto& [obj, id] : target) {
+    if (obj->get_id() != id) table.change_id(obj, id);
+  }
+  for (const SAVED_RESOURCE& r : missing) remake_resource(world, r);
+  ID_MOVES moved;
+  for (auto& [obj, id] : original) {
+    if (obj->get_id() != id) moved[id] = obj->get_id();
+  }
+  if (moved.empty()) return;
+  for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
+    if (object_kind(type)->tidies)
+      table.for_each_live(type, [&](OBJECT* o) { o->renumber(moved); });
+  }
 }
 
 void restore_object(WORLD* world, const json& o, PROTOTYPE_IDS* prototypes) {
@@ -454,6 +636,7 @@ void capture_game_state(WORLD* world, json* doc) {
   }
   d["lists"] = std::move(saved_lists);
   d["listeners"] = capture_listeners(world, saved);
+  d["resources"] = capture_resources(world);
 }
 
 bool check_game_state(WORLD* world, const json& doc, std::string* why) {
@@ -481,20 +664,26 @@ bool check_game_state(WORLD* world, const json& doc, std::string* why) {
   for (const json& l : doc["listeners"]) {
     if (!check_listener(l, objects, why)) return false;
   }
+  const json& resources = doc.contains("resources") ? doc["resources"] : EMPTY;  // version 2
+  if (!resources.is_array()) return refuse(why, "the section \"resources\" is malformed");
+  for (const json& r : resources) {
+    if (!check_resource(world, r, &seen, why)) return false;
+  }
   return true;
 }
 
 void restore_game_state(WORLD* world, const json& doc) {
   discard_replaced_objects(world);
-  PROTOTYPE_IDS prototypes(world);
-  for (const json& o : doc["objects"]) restore_object(world, o, &prototypes);
-  for (const json& l : doc["lists"]) restore_list(world, l);
   // Ids held in script variables stay valid: no id the saved game had handed out is
-  // handed out again (making the objects above already moved the counter past theirs).
+  // handed out again, also not to what moves aside below.
   long long saved_next = doc["next_id"].get<long long>();
   if (OBJECT::next_id > 0 && saved_next > OBJECT::next_id) {
     OBJECT::next_id = saved_next > INT32_MAX ? -1 : static_cast<int>(saved_next);
   }
+  place_resources(world, doc);
+  PROTOTYPE_IDS prototypes(world);
+  for (const json& o : doc["objects"]) restore_object(world, o, &prototypes);
+  for (const json& l : doc["lists"]) restore_list(world, l);
   restore_listeners(world, doc["listeners"]);
   restore_globals(world, doc["globals"]);
 }

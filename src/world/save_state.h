@@ -1,6 +1,8 @@
 // The engine's part of a saved game as a JSON document: the global object's variables
 // (running settings excepted), the live plain instances and nodes with their variables,
-// exits, contents and listener registrations, every list's elements and the id counter.
+// exits, contents and listener registrations, every list's elements, the id counter, and
+// the resources (prototypes, events, pictures, sounds, files, sprites) by name with the
+// ids they had, which a later session's own take again when the save is loaded.
 // Capturing reads the table; checking tells whether a document fits the running game;
 // restoring replaces the running state by the document's and cannot fail once checked.
 #pragma once
@@ -13,7 +15,7 @@ class WORLD;
 class VALUE;
 
 constexpr const char* SAVE_FORMAT = "game-save";  // the document's "format"
-constexpr int SAVE_VERSION = 1;                   // the newest "version" this engine reads
+constexpr int SAVE_VERSION = 2;                   // the newest "version" this engine reads
 
 // Values inside a save: a boolean, a number or a UTF-8 text as themselves; what JSON
 // cannot hold as itself as a one-key object: {"num": "inf" | "-inf" | "nan"} and

@@ -46,8 +46,9 @@ TEST(InputFileTest, EveryEventWithItsArguments) {
 }
 
 TEST(InputFileTest, BadLinesAreNamedByNumber) {
+  using namespace std::string_literals;  // "..."s keeps a zero byte inside
   const struct {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
       {"0 key_down a", "line 1: '0' is not a frame number (1 or more)"},
@@ -71,6 +72,10 @@ TEST(InputFileTest, BadLinesAreNamedByNumber) {
       {"1 screenshot shot.bmp", "line 1: a screenshot file name ends in .png"},
       {"1 screenshot .png", "line 1: a screenshot file name ends in .png"},
       {"1 screenshot", "line 1: screenshot wants one file name"},
+      // Bytes of the file reach a message escaped; a zero byte cuts no word short.
+      {"1 key_down a\0junk"s, "line 1: unknown key name 'a\\x00junk'"},
+      {"1 jump\x1b[2J", "line 1: unknown event 'jump\\x1b[2J'"},
+      {"1 screenshot a\0.png"s, "line 1: a screenshot file name has no zero byte"},
   };
   for (const auto& c : cases) {
     std::vector<INPUT_LINE> lines;
@@ -130,7 +135,9 @@ TEST(KeyNamesTest, NamesAreTheKeyboardsOwnAndCaseMatters) {
   for (const auto& c : cases) EXPECT_EQ(key_code_of(c.name), c.code) << c.name;
   EXPECT_EQ(key_code_of(nullptr), 0);
   for (int code = 1; code < ALLEGRO_KEY_MAX; ++code) {
-    if (const char* name = key_name_of(code)) EXPECT_EQ(key_code_of(name), code) << name;
+    if (const char* name = key_name_of(code)) {
+      EXPECT_EQ(key_code_of(name), code) << name;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 
@@ -66,12 +68,14 @@ TEST(InputTapeTest, RecordsLinesAsTheyComeAndLeavesOutKeysWithoutANameToReplay) 
 
 TEST(InputTapeTest, FilesThatCannotBeUsedAreNamed) {
   write_file("bad.input", "1 key_down a\n1 key_down nokey\n");
+  std::filesystem::create_directories("a_folder.input");  // opens as an empty stream
   const struct {
     const char* input;
     const char* record;
     const char* error;
   } cases[] = {
       {"none.input", "", "cannot read input file 'none.input'"},
+      {"a_folder.input", "", "cannot read input file 'a_folder.input'"},
       {"bad.input", "", "input file 'bad.input', line 2: unknown key name 'nokey'"},
       {"", "no/folder/r.input", "cannot create record file 'no/folder/r.input'"},
   };

@@ -73,3 +73,9 @@ function main()
 end' "^Reloading all scripts:$"
 assert_log_line "error_code is 1"
 assert_log_matches "$FATAL"
+
+# A fatal code set in the frame that game_exit ends: the line still says it.
+run_case fatal_then_exit '
+function main() image_dimentions("no such image") game_exit() end' \
+  "^### BUG ### Attemting to find dimentions of image: .no such image.\. Not found!$"
+assert_log_matches "$FATAL"

@@ -285,11 +285,11 @@ TEST_F(SaveTest, BadFilesAreRefusedWithTheReasonAndTheGameUntouched) {
       {"\x89PNG\r\n\x1a\n", "not readable (cut short or damaged)"},
       {"{\"format\":\"other\"}", "not a save file"},
       {std::string(200000, '[') + std::string(200000, ']'), "not a save file"},
-      {replaced("\"version\":1", "\"version\":2"), "made by a newer engine"},
+      {replaced("\"version\":2", "\"version\":3"), "made by a newer engine"},
       {replaced("\"prototype\":\"Thing\"", "\"prototype\":\"Nope\""), "the prototype Nope"},
-      {replaced("{\"id\":" + std::to_string(static_cast<int>(global_number("hero"))),
+      {replaced("{\"id\":" + std::to_string(static_cast<int>(global_number("bag"))),
                 "{\"id\":" + proto_id),
-       "belongs to a prototype"},
+       "is saved twice"},  // the list and the prototype
       {replaced("\"tables\":[", "\"tables\":[{\"entries\":[[1,{\"table\":99}]]},"),
        "script table 0 is malformed"},
   };

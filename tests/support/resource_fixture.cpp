@@ -167,15 +167,16 @@ void ResourceTest::write_fonts() {
   write_file("data/Ombrin.otf", read_bytes(fs::exists(fixture) ? fixture : system_font));
 }
 
-std::string ResourceTest::png_bytes(int w, int h) {
-  return saved_bytes("image_tmp.png", [w, h](const char* path) {
+std::string ResourceTest::png_bytes(int w, int h, unsigned char r, unsigned char g,
+                                    unsigned char b) {
+  return saved_bytes("image_tmp.png", [w, h, r, g, b](const char* path) {
     int flags = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     ALLEGRO_BITMAP* bmp = al_create_bitmap(w, h);
     al_set_new_bitmap_flags(flags);
     ALLEGRO_BITMAP* previous = al_get_target_bitmap();
     al_set_target_bitmap(bmp);
-    al_clear_to_color(al_map_rgba(200, 100, 50, 255));
+    al_clear_to_color(al_map_rgba(r, g, b, 255));
     al_set_target_bitmap(previous);
     al_save_bitmap(path, bmp);
     al_destroy_bitmap(bmp);

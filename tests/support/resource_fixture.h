@@ -29,8 +29,9 @@ class ResourceTest : public ::testing::Test {
   static void write_archive(const std::vector<std::pair<std::string, std::string>>& entries,
                             const std::vector<std::string>& plain = {});
   static void write_fonts();  // data/fixed_font.tga and data/Ombrin.otf
-  static std::string png_bytes(int w, int h);
-  static std::string wav_bytes(double seconds);  // 16-bit stereo 44100 Hz tone
+  static std::string png_bytes(int w, int h, unsigned char r = 200, unsigned char g = 100,
+                               unsigned char b = 50);  // one opaque colour
+  static std::string wav_bytes(double seconds);        // 16-bit stereo 44100 Hz tone
   static std::string complement(std::string bytes);
   static unsigned char* al_copy(const std::string& bytes);  // al_malloc'ed copy
 
