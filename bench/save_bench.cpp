@@ -1,6 +1,7 @@
 // Saved games: save_game and load_game (read, check, and the restore at the frame's
 // end) of a game with 500 objects, and of one with 10,000 objects and a script table
-// of 100,000 entries. Prints the time of each and the file's size ("file_bytes").
+// of 100,000 entries, and the load of a save whose global object has 30,000 and 300,000
+// variables. Prints the time of each and the file's size ("file_bytes").
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -121,5 +122,22 @@ void BM_LoadGame(benchmark::State& state) {
   state.counters["file_bytes"] = world.file_bytes();
 }
 BENCHMARK(BM_LoadGame)->Args({500, 100})->Args({10000, 100000})->Unit(benchmark::kMillisecond);
+
+// A save whose global object holds many variables ("globals"): its load is linear in them.
+void BM_LoadGameOfManyGlobals(benchmark::State& state) {
+  SaveWorld world(10, 10);
+  OBJECT* global = world.game->world().get_global_obj();
+  for (int i = 0; i < state.range(0); ++i) {
+    global->get_varset()->add_new(("g" + std::to_string(i)).c_str(), static_cast<double>(i));
+  }
+  world.call("save");
+  for (auto _ : state) {
+    world.call("load");
+    world.game->world().finish_frame();
+    THE_GAME::inst()->scribe()->tidy();
+  }
+  state.counters["globals"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadGameOfManyGlobals)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

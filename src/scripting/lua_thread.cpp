@@ -4,6 +4,7 @@
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
+#include "world/world.h"
 
 int debug_count_lua_thread = 0;
 
@@ -36,6 +37,9 @@ static const char* error_text(lua_State* L) {
 
 bool LUA_THREAD::step() {
   if (broken || fatal_code() != 0) return false;
+  // A load waits for the frame's end and ends every coroutine then: until it does, none
+  // runs on (the one that called load_game stops at its yield).
+  if (context->world->load_is_pending()) return true;
   if (!m_state) {
     log_bug("LUA_THREAD: step - m_state==NULL (%s)", get_fn_name());
     return false;

@@ -94,6 +94,7 @@ class WORLD {
   // --- a saved game's load, kept for the end of the frame (frame.cpp)
   void defer_load(std::function<void()> restore);
   void finish_frame();  // runs a deferred load, if any
+  bool load_is_pending() const { return static_cast<bool>(deferred_load); }
 
  private:
   OBJECT_TABLE* table;

@@ -328,6 +328,34 @@ TEST_F(SaveTest, LoadFromACoroutineEndsItAndStartsLoaded) {
   EXPECT_FALSE(log->has_line("scene resumed after the load"));
 }
 
+// Wherever load_game is called from, its caller runs on only to its next yield: from the
+// first run of a coroutine before any frame, and from a coroutine that `call` started
+// inside another, which the same step pass would otherwise resume again.
+TEST_F(SaveTest, LoadEndsItsCallerAtItsNextYieldWhereverItIsCalled) {
+  lua(R"(
+    build() save_game("slot")
+    function first_run()
+      log("first loads " .. tostring(load_game("slot"))) coroutine.yield()
+      log("first ran on")
+    end
+    function inner()
+      log("inner loads " .. tostring(load_game("slot"))) coroutine.yield()
+      log("inner ran on")
+    end
+    function outer() coroutine.yield() call("Main", "inner", 0) coroutine.yield() end)");
+  scribe->lua_call_va("Main", "first_run", ">");  // its first resume: no frame yet
+  frame();
+  game->world().finish_frame();
+  EXPECT_TRUE(log->has_line("first loads true"));
+  scribe->lua_call_va("Main", "outer", ">");
+  frame();  // outer calls inner, which loads; the pass must not resume inner again
+  game->world().finish_frame();
+  frame();
+  EXPECT_TRUE(log->has_line("inner loads true"));
+  EXPECT_FALSE(log->has_line("first ran on"));
+  EXPECT_FALSE(log->has_line("inner ran on"));
+}
+
 TEST_F(SaveTest, LoadFromAListenerWaitsForTheFrameEnd) {
   lua("build() register_event(hero, 'LOAD_KEY', 'load_now') save_game('slot') set(hero, 'hp', 2)");
   game->world().trigger("LOAD_KEY", nullptr);
