@@ -39,3 +39,16 @@ TEST(WindowsCommandLine, ProgramIsOnlyWrappedAndWordsAreQuoted) {
 }
 
 }  // namespace
+
+TEST(IsBatchFile, WhatCmdExeWouldRun) {
+  const struct {
+    const char* program;
+    bool batch;
+  } cases[] = {
+      {"./run.bat", true},     {"RUN.CMD", true},         {"c:\\games\\Go.Bat", true},
+      {"run.bat.", true},      {"run.cmd . .", true},     {"run.bat::$DATA", true},
+      {"game.exe", false},     {"game", false},           {"bat", false},
+      {"./game.bat.exe", false}, {"folder.bat/game.exe", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isBatchFile(c.program), c.batch) << c.program;
+}

@@ -62,6 +62,21 @@ int main() {
   check(missing.find("no_such_game") != std::string::npos, "missing program: '" + missing + "'");
   check(!startDetached({"./ga\"me"}).empty(), "a quote in the program's name was accepted");
   check(!startDetached({""}).empty(), "an empty program name was accepted");
+
+  // A batch file runs under cmd.exe, which would take "&" as a new command: refused
+  // before anything starts, so no word of the options ever reaches cmd.exe.
+  FILE* bat = std::fopen("run.bat", "w");
+  check(bat != nullptr, "write run.bat");
+  if (bat) {
+    std::fputs("@echo %* > args.txt\r\n", bat);
+    std::fclose(bat);
+  }
+  for (const char* program : {"./run.bat", "RUN.BAT", "./run.bat. ", "run.cmd"}) {
+    std::string why = startDetached({program, "&echo>pwned.txt"});
+    check(why.find("batch file") != std::string::npos, std::string(program) + ": '" + why + "'");
+  }
+  check(GetFileAttributesA("pwned.txt") == INVALID_FILE_ATTRIBUTES, "a word ran as a command");
+  check(GetFileAttributesA("args.txt") == INVALID_FILE_ATTRIBUTES, "the batch file ran");
   std::printf(failures == 0 ? "PASS\n" : "%d failures\n", failures);
   return failures == 0 ? 0 : 1;
 }

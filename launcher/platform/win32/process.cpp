@@ -1,6 +1,6 @@
 // Start of the game with CreateProcessW: the program file is named on its own (no search
-// along PATH, no shell), the arguments travel as one command line quoted by the Windows
-// rules, and the launcher's handles are not inherited.
+// along PATH, no shell, no batch file), the arguments travel as one command line quoted
+// by the Windows rules, and the launcher's handles are not inherited.
 #include <windows.h>
 
 #include <string>
@@ -50,6 +50,10 @@ std::string systemMessage(DWORD code) {
 
 std::string startDetached(const std::vector<std::string>& args) {
   if (args.empty() || args[0].empty()) return "no program is named";
+  if (isBatchFile(args[0])) {
+    return "cannot start " + args[0] + ": a batch file would let the option words run as "
+           "commands; name the game's program (.exe) instead";
+  }
   std::string line;
   if (!windowsCommandLine(args, line)) return "a program name cannot hold a quote";
   std::wstring program = wide(programFile(args[0]));

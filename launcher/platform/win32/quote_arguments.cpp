@@ -3,6 +3,8 @@
 // quote give n backslashes and a literal quote, other backslashes are literal.
 #include "platform/win32/quote_arguments.h"
 
+#include <cctype>
+
 std::string quoteArgument(const std::string& word) {
   if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos) return word;
   std::string quoted = "\"";
@@ -30,4 +32,16 @@ bool windowsCommandLine(const std::vector<std::string>& args, std::string& line)
   line = plain ? program : "\"" + program + "\"";
   for (size_t i = 1; i < args.size(); ++i) line += " " + quoteArgument(args[i]);
   return true;
+}
+
+bool isBatchFile(const std::string& program) {
+  size_t start = program.find_last_of("/\\");
+  std::string name = program.substr(start == std::string::npos ? 0 : start + 1);
+  size_t stream = name.find(':');
+  if (stream != std::string::npos) name.resize(stream);
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  if (name.size() < 4) return false;
+  std::string extension = name.substr(name.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".bat" || extension == ".cmd";
 }

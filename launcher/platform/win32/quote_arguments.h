@@ -14,3 +14,9 @@ std::string quoteArgument(const std::string& word);
 // quotes (the runtime reads it up to the next quote, without escapes), so a program name
 // holding a quote cannot be passed on: false then.
 bool windowsCommandLine(const std::vector<std::string>& args, std::string& line);
+
+// Whether Windows would run the program through cmd.exe: a batch file (".bat", ".cmd" in
+// any letter case, also behind the trailing dots and blanks Windows drops, or a stream
+// name). cmd.exe reads its command line by rules of its own, where "&" and "|" start new
+// commands whatever the quoting above, so such a program is never started.
+bool isBatchFile(const std::string& program);
