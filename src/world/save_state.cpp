@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <string_view>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -524,31 +525,42 @@ void restore_listeners(WORLD* world, const json& listeners) {
 
 // The global object keeps its running settings and takes every other variable from the
 // save; variables set after the save was made are gone again. Variables keep their
-// places where both have them.
+// places where both have them. Only the few running settings are encoded anew: a save
+// of many globals loads in linear time.
 void restore_globals(WORLD* world, const json& saved) {
   OBJECT* global = world->get_global_obj();
   if (!global) return;
-  std::unordered_map<std::string, const json*> by_name;
+  std::unordered_map<std::string_view, const json*> by_name;  // the saved pairs
   for (const json& p : saved) {
     const std::string& name = p[0].get_ref<const std::string&>();
-    if (!is_running_setting(name.c_str())) by_name.emplace(name, &p[1]);
+    if (!is_running_setting(name.c_str())) by_name.emplace(name, &p);
   }
-  json order = json::array();
-  for (json& p : capture_variables(global, false)) {
-    const std::string& name = p[0].get_ref<const std::string&>();
-    auto found = by_name.find(name);
-    if (is_running_setting(name.c_str())) {
-      order.push_back(std::move(p));
+  std::deque<json> settings;  // [name, value] of each running setting
+  std::vector<const json*> order;
+  std::vector<VARIABLE*> running;
+  global->get_varset()->fetch_all(&running);
+  for (const VARIABLE* var : running) {
+    auto found = by_name.find(var->get_name());
+    if (is_running_setting(var->get_name())) {
+      settings.push_back(json::array({var->get_name(), encode_value(var->get_value())}));
+      order.push_back(&settings.back());
     } else if (found != by_name.end()) {
-      order.push_back(json::array({name, *found->second}));
+      order.push_back(found->second);
       by_name.erase(found);
     }
   }
   for (const json& p : saved) {
-    if (by_name.count(p[0].get_ref<const std::string&>())) order.push_back(p);
+    auto found = by_name.find(p[0].get_ref<const std::string&>());
+    if (found == by_name.end()) continue;
+    order.push_back(found->second);
+    by_name.erase(found);
   }
-  global->get_varset()->clear();
-  restore_variables(global, order);
+  VARSET* vars = global->get_varset();
+  vars->clear();
+  for (const json* p : order) {
+    const json& value = (*p)[1];
+    if (!value.is_null()) add_variable(vars, (*p)[0].get_ref<const std::string&>().c_str(), value);
+  }
 }
 
 }  // namespace
