@@ -458,7 +458,9 @@ void place_resources(WORLD* world, const json& doc) {
   }
   for (int id : saved_ids(doc)) {
     OBJECT* standing = table.find_object(id);
-    if (standing && standing->get_id() != world->get_global_id()) move_aside(standing);
+    if (!standing || standing->get_id() == world->get_global_id()) continue;
+    auto own = target.find(standing);
+    if (own == target.end() || own->second != id) move_aside(standing);  // else in place
   }
   for (auto& [obj, id] : target) {
     if (obj->get_id() != id) table.change_id(obj, id);
