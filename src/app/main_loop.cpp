@@ -291,10 +291,13 @@ void do_frame(THE_GAME* game, LOOP* loop) {
     return;
   }
   count_frame(game, global, loop);
-  if (global) {
+  if (global && global->get_bool("developer_keys")) {
     if (loop->held[ALLEGRO_KEY_F12]) game->write_instance_counts();
     move_debug_camera(global, loop->held, game->world().get_screen_width(),
                       game->world().get_screen_height());
+  }
+  if (global && global->get_varset()->has_var("title")) {
+    game->device().set_title(global->get_str("title"));  // the window's, once it changes
   }
   loop->tools.reload_changes(game);
   game->step();

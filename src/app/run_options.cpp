@@ -62,3 +62,8 @@ bool read_run_options(int argc, char** argv, RUN_OPTIONS* options, std::string* 
   }
   return true;
 }
+
+bool is_run_option(const char* word) {
+  return word && (!str_cmp(word, "headless") || value_of(word, "frames") ||
+                  value_of(word, "input") || value_of(word, "record"));
+}

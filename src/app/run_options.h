@@ -15,3 +15,7 @@ struct RUN_OPTIONS {
 // Reads the words after the program's name (any letter case for the option's name, the
 // value as given). False with a message for a value that cannot be used.
 bool read_run_options(int argc, char** argv, RUN_OPTIONS* options, std::string* error);
+
+// Whether the word is one of these (a value not checked): the rest are option words of
+// the global object or unknown.
+bool is_run_option(const char* word);

@@ -22,6 +22,8 @@ bool THE_GAME::init() {
   dev.set_max_fps(game_world.get_max_fps());
   bool ok = dev.start(device_options());
   render::attach(&dev, &table);  // held draws go before the targets change
+  OBJECT* global = table.global();
+  if (global && dev.is_silent()) global->set("no_sound", true);  // scripts see it too
   if (!ok) broken = true;
   return ok;
 }

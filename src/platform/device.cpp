@@ -27,6 +27,7 @@ namespace {
 constexpr const char* FIXED_FONT = "data/fixed_font.tga";
 constexpr const char* TEXT_FONT = "Ombrin.otf";
 constexpr int NOT_FOUND_FONT = 3004;
+constexpr const char* ICON = "data/icon.png";
 
 // The font's own file name: the last folder part is dropped unless a dot came before it.
 std::string font_file_name(const char* fn) {
@@ -80,19 +81,35 @@ bool DEVICE::start_allegro(bool input_devices) {
   return true;
 }
 
-bool DEVICE::start_mixer() {
+// Why the mixer could not be made on the voice; "" when it was.
+std::string DEVICE::start_mixer() {
   mixer = al_create_mixer(44100, ALLEGRO_AUDIO_DEPTH_FLOAT32, ALLEGRO_CHANNEL_CONF_2);
-  if (!mixer) return fail("al_create_mixer failed.");
-  if (!al_attach_mixer_to_voice(mixer, voice)) return fail("al_attach_mixer_to_voice failed.");
-  return true;
+  if (!mixer) return "al_create_mixer failed.";
+  if (!al_attach_mixer_to_voice(mixer, voice)) return "al_attach_mixer_to_voice failed.";
+  return "";
 }
 
-bool DEVICE::start_audio() {
-  if (!al_install_audio()) return fail("Failed to initialize audio!");
-  if (!al_init_acodec_addon()) return fail("Failed to initialize audio codecs!");
+std::string DEVICE::try_audio() {
+  if (!al_install_audio()) return "Failed to initialize audio!";
+  if (!al_init_acodec_addon()) return "Failed to initialize audio codecs!";
   voice = al_create_voice(44100, ALLEGRO_AUDIO_DEPTH_INT16, ALLEGRO_CHANNEL_CONF_2);
-  if (!voice) return fail("Could not create ALLEGRO_VOICE.");
+  if (!voice) return "Could not create ALLEGRO_VOICE.";
   return start_mixer();
+}
+
+// A machine without a sound device still plays the game: silent, as with no_sound, after
+// one flagged line that says why.
+bool DEVICE::start_audio() {
+  std::string why = try_audio();
+  if (why.empty()) return true;
+  log_bug("%s The game runs without sound, as with no_sound.", why.c_str());
+  if (mixer) al_destroy_mixer(mixer);
+  mixer = nullptr;
+  if (voice) al_destroy_voice(voice);
+  voice = nullptr;
+  if (al_is_audio_installed()) al_uninstall_audio();
+  options.no_sound = true;
+  return true;
 }
 
 // Destroying the mixer lets go of all its instances in one pass; detaching them one by
@@ -101,10 +118,32 @@ void DEVICE::renew_mixer() {
   if (!mixer || !voice) return;
   al_destroy_mixer(mixer);
   mixer = nullptr;
-  if (!start_mixer() && mixer) {
+  if (!start_mixer().empty() && mixer) {
     al_destroy_mixer(mixer);
     mixer = nullptr;
   }
+}
+
+// The window's icon from "data/icon.png" when the game has one.
+void DEVICE::set_icon() {
+  if (!PHYSFS_isInit() || !PHYSFS_exists(ICON)) return;
+  FILE_BYTES data;
+  if (read_data_file(ICON, false, &data) != READ_RESULT::OK || !data.bytes) return;
+  std::string why;
+  icon = png_to_bitmap(data.bytes, data.size, max_bitmap_side(), &why);
+  al_free(data.bytes);
+  if (!icon) {
+    log_bug("The window icon %s cannot be decoded: %s.", ICON, why.c_str());
+    return;
+  }
+  al_set_display_icon(display, icon);
+}
+
+void DEVICE::set_title(const char* title) {
+  std::string wanted = title ? title : "";
+  if (!display || wanted == shown_title) return;
+  shown_title = wanted;
+  al_set_window_title(display, wanted.c_str());
 }
 
 bool DEVICE::start_addons() {
@@ -138,6 +177,7 @@ bool DEVICE::create_display() {
   if (!display) return fail("Failed to create display!");
   log_line("Created a new display: %d x %d", width, height);
   al_hide_mouse_cursor(display);
+  set_icon();
   al_set_new_bitmap_flags(new_bitmap_flags());
   if (with_buffer) {
     log_line("Creating screenbuf: %d x %d", screen_width, screen_height);
@@ -207,6 +247,9 @@ void DEVICE::stop() {
   destroy_screenbuf();
   if (display) al_destroy_display(display);
   display = nullptr;
+  if (icon) al_destroy_bitmap(icon);
+  icon = nullptr;
+  shown_title.clear();
   if (event_queue) al_destroy_event_queue(event_queue);
   event_queue = nullptr;
   if (atimer) al_destroy_timer(atimer);

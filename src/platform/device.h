@@ -48,6 +48,7 @@ class DEVICE {
   void stop();         // everything set-up made, then Allegro itself
   void destroy_screenbuf();
   const std::string& failure() const { return start_failure; }
+  bool is_silent() const { return options.no_sound; }  // asked to be, or no sound device
   void set_failure(const char* message) { start_failure = message ? message : ""; }
 
   ALLEGRO_DISPLAY* get_display() const { return display; }
@@ -57,6 +58,8 @@ class DEVICE {
   ALLEGRO_VOICE* get_voice() const { return voice; }
   ALLEGRO_MIXER* get_mixer() const { return mixer; }
   void renew_mixer();  // a fresh mixer on the voice; the old one's instances are unattached
+  // The window's title, set when it differs from the one shown (a call per frame is cheap).
+  void set_title(const char* title);
   int new_bitmap_flags() const;  // linear filtering unless safe_gfx
 
   // Fonts: "Ombrin" names the text font, anything else the fixed font, the default.
@@ -81,13 +84,15 @@ class DEVICE {
   bool fail(const char* message);
   bool start_allegro(bool input_devices);
   bool start_audio();
-  bool start_mixer();
+  std::string try_audio();
+  std::string start_mixer();
   bool start_addons();
   bool create_display();
   bool create_picture();
   bool load_fonts();
   bool create_event_queue();
   void restore_target(ALLEGRO_BITMAP* previous) const;
+  void set_icon();
 
   DEVICE_OPTIONS options;
   ALLEGRO_DISPLAY* display = nullptr;
@@ -99,6 +104,8 @@ class DEVICE {
   ALLEGRO_VOICE* voice = nullptr;
   ALLEGRO_MIXER* mixer = nullptr;
   ALLEGRO_BITMAP* screenbuf = nullptr;
+  ALLEGRO_BITMAP* icon = nullptr;  // kept while the display shows it
+  std::string shown_title;
   float max_fps = 60.0f;
   int screen_width = 640;
   int screen_height = 480;

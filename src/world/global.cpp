@@ -14,9 +14,9 @@ static const char* const OPTION_WORDS[] = {
 
 bool is_option_word(const char* name) {
   if (!name) return false;
-  if (std::strcmp(name, "headless") == 0) return true;  // set by the run options
+  if (!str_cmp(name, "headless")) return true;  // set by the run options
   for (const char* word : OPTION_WORDS) {
-    if (std::strcmp(word, name) == 0) return true;
+    if (!str_cmp(word, name)) return true;
   }
   return false;
 }
@@ -71,6 +71,7 @@ void WORLD::set_global() {
   g->set("error_code", 0);
   g->set("register_sprites_vertically", false);
   g->set("draw_lighting", false);
+  g->set("developer_keys", true);  // a finished game may switch the camera keys and F12 off
   for (int i = 0; i < 10; ++i) g->set(OPTION_WORDS[i], false);  // not "skipintro", "develop"
   table->init_object(g);
   table->set_global_id(g->get_id());
