@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "fuzz_game.h"
@@ -18,6 +19,7 @@ namespace {
 // a sprite cut from the picture, and one plain object.
 void start_session(THE_GAME* game) {
   OBJECT_TABLE& table = game->objects();
+  if (!game->world().get_global_obj()) game->world().set_global();
   if (!table.find_object_varval(T_PROTOTYPE, "name", "Thing")) {
     OBJECT* proto = table.create_object(T_PROTOTYPE);
     proto->set("name", "Thing");
@@ -46,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (why.empty() && !doc.is_discarded()) {
     std::abort();  // a refusal says why
   }
-  forget_objects({T_OBJECT, T_NODE, T_DS_LIST, T_EVENT, T_IMAGE, T_SPRITE, T_AUDIO, T_FILE});
+  // The next input starts from the same session: everything but the global object goes.
+  OBJECT_TABLE& table = game->objects();
+  for (int type : {T_OBJECT, T_NODE, T_DS_LIST, T_EVENT, T_IMAGE, T_SPRITE, T_AUDIO, T_FILE}) {
+    std::vector<OBJECT*> objects;
+    table.fetch_object_list(type, &objects);
+    for (OBJECT* obj : objects) {
+      if (obj->get_id() != game->world().get_global_id()) game->world().destroy_object(obj);
+    }
+  }
+  table.tidy();
   return 0;
 }

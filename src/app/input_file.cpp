@@ -63,7 +63,8 @@ bool parse_int(const std::string& s, long lo, long hi, long* out) {
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  // The whole word: a zero byte inside it ends the text strtol reads, not the word.
+  if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return false;
   *out = v;
   return true;
 }
@@ -72,7 +73,7 @@ bool parse_number(const std::string& s, double* out) {
   if (s.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return false;
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -151,7 +152,7 @@ bool parse_line(const std::vector<std::string>& words, int last_frame, INPUT_LIN
     return false;
   }
   if (frame < last_frame) {
-    *why = "frame " + words[0] + " comes after frame " + std::to_string(last_frame);
+    *why = "frame " + words[0] + " comes after frame " + std::to_string(last_frame);  // digits only
     return false;
   }
   line->frame = static_cast<int>(frame);

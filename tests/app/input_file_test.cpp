@@ -76,6 +76,8 @@ TEST(InputFileTest, BadLinesAreNamedByNumber) {
       {"1 key_down a\0junk"s, "line 1: unknown key name 'a\\x00junk'"},
       {"1 jump\x1b[2J", "line 1: unknown event 'jump\\x1b[2J'"},
       {"1 screenshot a\0.png"s, "line 1: a screenshot file name has no zero byte"},
+      {"8\0\0 key_down a"s, "line 1: '8\\x00\\x00' is not a frame number (1 or more)"},
+      {"1 mouse_move 1\0 2"s, "line 1: mouse_move wants x, y and an optional wheel position"},
   };
   for (const auto& c : cases) {
     std::vector<INPUT_LINE> lines;
