@@ -106,14 +106,20 @@ bool is_pair_list(const json& j) {
   return true;
 }
 
-void set_variable(OBJECT* obj, const char* name, const json& v) {
+// Hands a saved scalar to `put` as its kind: a boolean, a text or a number.
+template <typename PUT>
+void put_saved(const json& v, PUT put) {
   if (v.is_boolean()) {
-    obj->set(name, v.get<bool>());
+    put(v.get<bool>());
   } else if (v.is_string() || (v.is_object() && v.contains("bytes"))) {
-    obj->set(name, decode_text(v).c_str());
+    put(decode_text(v).c_str());
   } else {
-    obj->set(name, decode_number(v));
+    put(decode_number(v));
   }
+}
+
+void set_variable(OBJECT* obj, const char* name, const json& v) {
+  put_saved(v, [&](auto value) { obj->set(name, value); });
 }
 
 json capture_variables(const OBJECT* obj, bool skip_settings) {
@@ -129,13 +135,7 @@ json capture_variables(const OBJECT* obj, bool skip_settings) {
 }
 
 void add_variable(VARSET* vars, const char* name, const json& v) {
-  if (v.is_boolean()) {
-    vars->add_new(name, v.get<bool>());
-  } else if (v.is_string() || (v.is_object() && v.contains("bytes"))) {
-    vars->add_new(name, decode_text(v).c_str());
-  } else {
-    vars->add_new(name, decode_number(v));
-  }
+  put_saved(v, [&](auto value) { vars->add_new(name, value); });
 }
 
 // Into an empty set each name is added without a search, so a save of many variables
@@ -498,15 +498,7 @@ void restore_list(WORLD* world, const json& l) {
   OBJECT* obj = world->objects().create_object_with_id(T_DS_LIST, l["id"].get<int>());
   O_DS_LIST* list = obj ? obj->to_ds_list() : nullptr;
   if (!list) return;
-  for (const json& v : l["values"]) {
-    if (v.is_boolean()) {
-      list->add_value(v.get<bool>());
-    } else if (v.is_string() || (v.is_object() && v.contains("bytes"))) {
-      list->add_value(decode_text(v).c_str());
-    } else {
-      list->add_value(decode_number(v));
-    }
-  }
+  for (const json& v : l["values"]) put_saved(v, [&](auto value) { list->add_value(value); });
 }
 
 // Each event is looked up once by name: a lookup walks the whole event column.
