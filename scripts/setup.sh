@@ -14,6 +14,7 @@ PACKAGES=(
   alsa-utils libasound2-plugins
   libstb-dev
   love time
+  bubblewrap patchelf
 )
 # The Windows launcher's cross compiler and Wine to test it under; scripts/test skips the
 # Windows tests with a message when these cannot be installed.

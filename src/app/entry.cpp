@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "base/log.h"
 #include "base/utils.h"
+#include "platform/data_file.h"
 
 #ifndef ENGINE_VERSION
 #define ENGINE_VERSION "unknown"
@@ -36,6 +37,7 @@ static bool mount_data(const char* argv0, bool use_folder, const std::string& ar
     PHYSFS_addToSearchPath(PHYSFS_getBaseDir(), 1);
   } else {
     PHYSFS_addToSearchPath(archive.c_str(), 1);  // a missing archive shows up at font loading
+    set_archive_mount(archive);
   }
   al_set_physfs_file_interface();
   return true;

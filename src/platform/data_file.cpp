@@ -11,12 +11,21 @@
 
 namespace {
 
+std::string& archive_mount() {
+  static std::string mounted = "drune.dat";
+  return mounted;
+}
+
 bool from_archive(const std::string& path) {
   const char* dir = PHYSFS_getRealDir(path.c_str());
-  return dir && !str_cmp(dir, "drune.dat");
+  return dir && dir == archive_mount();
 }
 
 }  // namespace
+
+void set_archive_mount(const std::string& path) {
+  archive_mount() = path;
+}
 
 bool data_file_exists(const std::string& path, int code) {
   if (PHYSFS_exists(path.c_str())) return true;

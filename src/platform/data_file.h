@@ -14,6 +14,10 @@ struct FILE_BYTES {
   int64_t size = 0;                // bytes read, without the extra zero
 };
 
+// The archive as it was mounted ("drune.dat", or its whole path when the game writes
+// elsewhere): its entries, and only its, are stored complemented.
+void set_archive_mount(const std::string& path);
+
 // Known to PhysFS; otherwise the flagged line and the fatal `code`.
 bool data_file_exists(const std::string& path, int code);
 // Reads the whole file; `zero_end` adds one zero byte after the contents. An empty file

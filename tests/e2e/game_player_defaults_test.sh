@@ -63,9 +63,13 @@ function main() log("main ran read-only") game_exit() end'
   xdg=$(mktemp -d /tmp/player_defaults_xdg.XXXXXX)  # outside the folder made read-only
   # A read-only bind of the folder over itself, in a mount namespace of its own: root too
   # is refused writing there.
+  # As a player gets it: the archive beside the program, no "data" folder.
+  "${BUILD_DIR}/tools/pack_data" "$SCRATCH" "$SCRATCH/drune.dat" >/dev/null || e2e_fail "packing failed"
+  mv "$SCRATCH/data" "$SCRATCH/.data_aside"
   XDG_DATA_HOME="$xdg" unshare -m sh -c \
-    'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && exec ./game headless no_datafile' \
+    'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && exec ./game headless' \
     sh "$SCRATCH" >"$SCRATCH/.stdout" 2>&1 || e2e_fail "the read-only run failed: $(cat "$SCRATCH/.stdout")"
+  mv "$SCRATCH/.data_aside" "$SCRATCH/data"
   name=$(basename "$SCRATCH")
   grep -qxF "main ran read-only" "$xdg/$name/log.txt" 2>/dev/null ||
     e2e_fail "no log in $xdg/$name: $(ls -R "$xdg" 2>&1)"
