@@ -41,6 +41,7 @@ function step() end
 function redraw() end
 function main() set("title", "The Lost Key") log("no_sound is " .. tostring(get("no_sound"))) end'
 rm -f "$SCRATCH/.asoundrc"  # no card and no null device: opening audio fails
+convert -size 32x32 xc:red "PNG32:$SCRATCH/data/icon.png"
 e2e_start_game no_datafile windowed
 titled() {
   GAME_WINDOW="$(xdotool search --name '^The Lost Key$' 2>/dev/null | head -n1)"
@@ -48,6 +49,10 @@ titled() {
 }
 e2e_wait_until "$E2E_PATIENCE" titled || e2e_fail "the window never took the script's title"
 [ -n "$GAME_WINDOW" ] || e2e_fail "the game ended before its window had the script's title"
+# The window carries data/icon.png as its 32 x 32 icon
+xprop -id "$GAME_WINDOW" _NET_WM_ICON | grep -q "Icon (32 x 32)" ||
+  e2e_fail "the window has no icon from data/icon.png: $(xprop -id "$GAME_WINDOW" _NET_WM_ICON | head -c 200)"
+rm -f "$SCRATCH/data/icon.png"
 e2e_close_window
 e2e_wait_game 30
 assert_status_zero
