@@ -157,12 +157,20 @@ static void choose_writable_folder(std::vector<std::string>* words, std::string*
                folder.c_str());
 }
 
-int game_main(int argc, char** argv) {
-  if (answer_question(argc, argv)) return 0;
+// The command line's words, with the paths that must follow a move to the per-user
+// folder rewritten; `archive` names the archive from the folder the game writes to.
+static std::vector<std::string> command_words(int argc, char** argv, std::string* archive) {
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(argv[i] ? argv[i] : "");
-  std::string archive = "drune.dat";
-  choose_writable_folder(&words, &archive);
+  *archive = "drune.dat";
+  choose_writable_folder(&words, archive);
+  return words;
+}
+
+int game_main(int argc, char** argv) {
+  if (answer_question(argc, argv)) return 0;
+  std::string archive;
+  std::vector<std::string> words = command_words(argc, argv, &archive);
   std::vector<char*> word_pointers;
   for (std::string& word : words) word_pointers.push_back(word.data());
   word_pointers.push_back(nullptr);
