@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Side by side: the same sprite scene in this engine and in LÖVE 11.4, both under one
 # Xvfb with Mesa's rasteriser on one thread, FRAMES frames at N = 2,000 and 8,000 (or the
-# sizes given). Prints each one's user CPU seconds for the whole run, its frames per
-# second (start-up left out: the wall time of a one-frame run is taken off) and the
-# ratio of user CPU, engine / LÖVE.
-#   bench/peer/run.sh [BUILD_DIR] [N ...]        FRAMES=600 by default
+# sizes given), once with large sprites (frames of 32 x 32 pixels, where the rasteriser
+# does most of the work) and once with small ones (8 x 8, where the per-sprite script
+# path does). Prints each one's user CPU seconds for the whole run, its frames per second
+# (start-up left out: the wall time of a one-frame run is taken off) and the ratio of
+# user CPU, engine / LÖVE.
+#   bench/peer/run.sh [BUILD_DIR] [N ...]        FRAMES=600, SIDES="32 8" by default
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../build/release}" && pwd)"
@@ -12,6 +14,7 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(2000 8000)
 frames="${FRAMES:-600}"
+read -r -a sides <<<"${SIDES:-32 8}"
 command -v love >/dev/null || { echo "needs LÖVE: apt-get install love" >&2; exit 1; }
 [ -x "$build/game" ] || { echo "no game program in $build" >&2; exit 1; }
 
@@ -23,19 +26,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The sheet: 8 x 8 frames of 32 x 32, a disc of its own colour in each.
-draw=()
-for f in $(seq 0 63); do
-  x=$((f % 8 * 32 + 16)) y=$((f / 8 * 32 + 16))
-  draw+=(-fill "rgb($((f * 4)),$((255 - f * 4)),160)" -draw "circle $x,$y $x,$((y + 14))")
-done
-convert -size 256x256 xc:none "${draw[@]}" "PNG32:$work/sheet.png"
+# The sheets: 8 x 8 frames of SIDE x SIDE pixels, a disc of its own colour in each.
+make_sheet() {
+  local side=$1 draw=() f x y
+  for f in $(seq 0 63); do
+    x=$((f % 8 * side + side / 2)) y=$((f / 8 * side + side / 2))
+    draw+=(-fill "rgb($((f * 4)),$((255 - f * 4)),160)" -draw "circle $x,$y $x,$((y + side * 7 / 16))")
+  done
+  convert -size $((side * 8))x$((side * 8)) xc:none "${draw[@]}" "PNG32:$work/sheet$side.png"
+}
+for side in "${sides[@]}"; do make_sheet "$side"; done
 
 # The engine's data folder: its fonts from the build's fixtures, the scene's scripts.
 mkdir -p "$work/engine/data/gfx" "$work/engine/data/script"
 cp "$build/fixtures/fixed_font.tga" "$build/fixtures/Ombrin.otf" "$work/engine/data/"
 cp "$here"/engine_scene/script/*.lua "$work/engine/data/script/"
-cp "$work/sheet.png" "$work/engine/data/gfx/"
 cp "$build/game" "$work/engine/game"
 printf 'pcm.!default { type null }\n' >"$work/.asoundrc"
 
@@ -54,26 +59,30 @@ timed() {
   cat "$work/time"
 }
 
-printf '%-6s | %-28s | %-28s | %s\n' N "engine: user CPU s, fps" "LÖVE 11.4: user CPU s, fps" \
-  "ratio (CPU)"
-# Runs the engine, then LÖVE, on `n` sprites for `f` frames; prints "eu ew lu lw".
+printf '%-6s | %-6s | %-28s | %-28s | %s\n' sprite N "engine: user CPU s, fps" \
+  "LÖVE 11.4: user CPU s, fps" "ratio (CPU)"
+# Runs the engine, then LÖVE, on `n` sprites of `side` pixels for `f` frames; prints
+# "eu ew lu lw".
 run_pair() {
-  local n="$1" f="$2" eu ew lu lw
-  printf 'N, FRAMES = %d, %d\n' "$n" "$f" >"$work/engine/data/script/scene.lua"
+  local n="$1" f="$2" side="$3" eu ew lu lw
+  printf 'N, FRAMES, SIDE = %d, %d, %d\n' "$n" "$f" "$side" >"$work/engine/data/script/scene.lua"
+  cp "$work/sheet$side.png" "$work/engine/data/gfx/sheet.png"
   read -r eu ew < <(cd "$work/engine" && timed ./game no_datafile windowed no_sound)
   if grep -q "Fatal error" "$work/engine/log.txt"; then
     grep "BUG" "$work/engine/log.txt" >&2
     exit 1
   fi
-  read -r lu lw < <(cd "$work" && timed love "$here/love_scene" "$n" "$f" "$work/sheet.png")
+  read -r lu lw < <(cd "$work" && timed love "$here/love_scene" "$n" "$f" "$work/sheet$side.png" "$side")
   echo "$eu $ew $lu $lw"
 }
 
-for n in "${sizes[@]}"; do
-  read -r _ ew1 _ lw1 < <(run_pair "$n" 1)
-  read -r eu ew lu lw < <(run_pair "$n" "$frames")
-  awk -v n="$n" -v f="$frames" -v eu="$eu" -v ew="$ew" -v lu="$lu" -v lw="$lw" \
-    -v ew1="$ew1" -v lw1="$lw1" 'BEGIN {
-    printf "%-6d | %8.2f s, %6.1f fps         | %8.2f s, %6.1f fps         | %.2f\n",
-      n, eu, (f - 1) / (ew - ew1), lu, (f - 1) / (lw - lw1), eu / lu }'
+for side in "${sides[@]}"; do
+  for n in "${sizes[@]}"; do
+    read -r _ ew1 _ lw1 < <(run_pair "$n" 1 "$side")
+    read -r eu ew lu lw < <(run_pair "$n" "$frames" "$side")
+    awk -v n="$n" -v f="$frames" -v side="${side}x$side" -v eu="$eu" -v ew="$ew" -v lu="$lu" \
+      -v lw="$lw" -v ew1="$ew1" -v lw1="$lw1" 'BEGIN {
+      printf "%-6s | %-6d | %8.2f s, %6.1f fps         | %8.2f s, %6.1f fps         | %.2f\n",
+        side, n, eu, (f - 1) / (ew - ew1), lu, (f - 1) / (lw - lw1), eu / lu }'
+  done
 done

@@ -1,18 +1,21 @@
--- The peer scene for LÖVE 11.4: N sprites of 8 x 8 frames from one sheet, each advanced
--- one frame per update and drawn sorted by depth (as the engine orders "DRAW"
--- listeners), FRAMES frames at no more than 60 a second. Usage: love love_scene N FRAMES
-local N, FRAMES = 2000, 600
+-- The peer scene for LÖVE 11.4: N sprites of 8 x 8 frames of SIDE pixels from one sheet,
+-- each advanced one frame per update and drawn sorted by depth (as the engine orders
+-- "DRAW" listeners), FRAMES frames at no more than 60 a second.
+-- Usage: love love_scene N FRAMES SHEET [SIDE]
+local N, FRAMES, SIDE = 2000, 600, 32
 local sheet, quads, sprites = nil, {}, {}
 
 function love.load(args)
   N = tonumber(args[1]) or N
   FRAMES = tonumber(args[2]) or FRAMES
+  SIDE = tonumber(args[4]) or SIDE
   local file = assert(io.open(args[3] or "sheet.png", "rb"))  -- outside the game folder
   local bytes = file:read("*a")
   file:close()
   sheet = love.graphics.newImage(love.image.newImageData(love.filesystem.newFileData(bytes, "sheet.png")))
   for f = 0, 63 do
-    quads[f] = love.graphics.newQuad(f % 8 * 32, math.floor(f / 8) * 32, 32, 32, sheet:getDimensions())
+    quads[f] = love.graphics.newQuad(f % 8 * SIDE, math.floor(f / 8) * SIDE, SIDE, SIDE,
+                                     sheet:getDimensions())
   end
   math.randomseed(7)
   for i = 1, N do
@@ -38,7 +41,7 @@ function love.run()
     love.graphics.origin()
     love.graphics.clear(0, 0, 0, 0)
     for _, s in ipairs(sprites) do
-      love.graphics.draw(sheet, quads[s.frame], s.x, s.y, 0, 1, 1, 16, 32)
+      love.graphics.draw(sheet, quads[s.frame], s.x, s.y, 0, 1, 1, SIDE / 2, SIDE)
     end
     love.graphics.present()
     frame = frame + 1

@@ -1,8 +1,8 @@
 -- The peer scene for this engine: N sprites, each an instance whose "STEP" listener
 -- advances its frame with get/set and whose "DRAW" listener draws it; the game ends
--- after FRAMES frames. N and FRAMES come from data/script/scene.lua, which the runner
--- writes.
-N, FRAMES = 2000, 600
+-- after FRAMES frames. N, FRAMES and SIDE (the frames' side in pixels: 32, or 8 for the
+-- small-sprite scene) come from data/script/scene.lua, which the runner writes.
+N, FRAMES, SIDE = 2000, 600, 32
 local frame = 0
 
 function main()
@@ -11,7 +11,7 @@ function main()
   for _, c in ipairs({"tint_r", "tint_g", "tint_b", "tint_a"}) do set(c, 1.0) end
   load_gfx("sheet.png", "sheet")
   for row = 0, 7 do
-    register_sprite("blob", "spin", "sheet", 0, row * 32, 32, 32, 8)
+    register_sprite("blob", "spin", "sheet", 0, row * SIDE, SIDE, SIDE, 8)
   end
   register_object("Blob", "blob.lua")
   register_script("blob")
