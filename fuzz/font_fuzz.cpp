@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         use_font(font);
         al_destroy_font(font);
       }
-    } else if (ALLEGRO_FONT* font = game->world().load_font("f.otf", 16, 0)) {
+    } else if (ALLEGRO_FONT* font = game->device().load_font("f.otf", 16, 0)) {
       use_font(font);
       game->device().unload_font(font);
     }

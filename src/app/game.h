@@ -52,7 +52,7 @@ class THE_GAME {
   void step() { game_world.step(); }
   void draw();
 
-  // --- the profile report (profiler.cpp)
+  // --- the profile report (profile_report.cpp)
   void write_profile_report(double total_seconds);
   void write_function_profile();
   void write_instance_counts();

@@ -10,10 +10,6 @@
 #include "objects/object_kinds.h"
 #include "values/varset.h"
 
-static bool valid_type(int type) {
-  return type >= 0 && type < OBJECT_TYPE_COUNT;
-}
-
 // Every set of an object's "name" reaches the name index of its table.
 static void index_name_change(void* owner) {
   OBJECT* obj = static_cast<OBJECT*>(owner);
@@ -45,7 +41,7 @@ int OBJECT_TABLE::slot_of(int id) {
 }
 
 OBJECT* OBJECT_TABLE::create_object(int type) {
-  if (!valid_type(type)) return nullptr;
+  if (!object_kind(type)) return nullptr;
   OBJECT* obj = object_free[type];
   if (obj) {
     object_free[type] = obj->next;
@@ -108,7 +104,7 @@ OBJECT* OBJECT_TABLE::find_object(int id, int type) {
 }
 
 OBJECT* OBJECT_TABLE::find_object_varval(int type, const char* name, int value) {
-  if (!valid_type(type) || chain_count[type] == 0) return nullptr;
+  if (!object_kind(type) || chain_count[type] == 0) return nullptr;
   TIMED timed(profiler, TIMER_FVV);
   OBJECT* found = nullptr;
   for (int slot = 0; slot < OBJECT_SLOTS && !found; ++slot) {
@@ -123,7 +119,7 @@ OBJECT* OBJECT_TABLE::find_object_varval(int type, const char* name, int value) 
 }
 
 OBJECT* OBJECT_TABLE::find_object_varval(int type, const char* name, const char* value) {
-  if (!valid_type(type) || chain_count[type] == 0) return nullptr;
+  if (!object_kind(type) || chain_count[type] == 0) return nullptr;
   TIMED timed(profiler, TIMER_FVV);
   if (value && name && std::strcmp(name, "name") == 0) {
     return object_by_name.find(type, value, slot_of);
@@ -141,7 +137,7 @@ OBJECT* OBJECT_TABLE::find_object_varval(int type, const char* name, const char*
 }
 
 void OBJECT_TABLE::fetch_object_list(int type, std::vector<OBJECT*>* out) {
-  if (!out || !valid_type(type) || chain_count[type] == 0) return;
+  if (!out || !object_kind(type) || chain_count[type] == 0) return;
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
       if (!o->broken) out->push_back(o);
@@ -221,11 +217,21 @@ void OBJECT_TABLE::tidy() {
   tidy_kinds();
 }
 
+// Calls visit(obj) for every live object of the kinds that hold ids of other objects.
+template <typename VISIT>
+void OBJECT_TABLE::for_each_holder(VISIT visit) {
+  for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
+    if (object_kind(type)->tidies) for_each_live(type, visit);
+  }
+}
+
 // The kinds that hold ids of other objects drop those that are gone.
 void OBJECT_TABLE::tidy_kinds() {
-  for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
-    if (object_kind(type)->tidies) for_each_live(type, [](OBJECT* o) { o->tidy(); });
-  }
+  for_each_holder([](OBJECT* o) { o->tidy(); });
+}
+
+void OBJECT_TABLE::renumber(const ID_MOVES& moved) {
+  if (!moved.empty()) for_each_holder([&moved](OBJECT* o) { o->renumber(moved); });
 }
 
 static void delete_chain(OBJECT* head, OBJECT* (*next_of)(const OBJECT*)) {

@@ -49,6 +49,8 @@ class OBJECT_TABLE {
   // objects that hold its old id are not told: see OBJECT::renumber. False when it
   // cannot (not live, the id taken, or no id left).
   bool change_id(OBJECT* obj, int id = 0);
+  // Every object that holds ids of others follows the objects that took new ids.
+  void renumber(const ID_MOVES& moved);
   void update_all();          // every live object's step, slot by slot, each slot type by type
   void tidy();                // unlinks the queue, makes the pending live, tidies the kinds
   void delete_all_objects();  // shutdown: empties the table, free lists and queues
@@ -84,6 +86,8 @@ class OBJECT_TABLE {
   void unlink(OBJECT* obj);
   void insert_live(OBJECT* obj);
   void tidy_kinds();
+  template <typename VISIT>
+  void for_each_holder(VISIT visit);
 
   OBJECT* object_list[OBJECT_SLOTS][OBJECT_TYPE_COUNT] = {};
   OBJECT* object_free[OBJECT_TYPE_COUNT] = {};

@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "base/utils.h"
 #include "platform/data_file.h"
-#include "platform/device.h"
 #include "world/world.h"
 #include "objects/audio.h"
 #include "objects/file.h"
@@ -113,11 +112,6 @@ O_FILE* WORLD::load_file(const char* fn, const char* name) {
   file->set("filepath", path.c_str());
   table->init_object(file);
   return file;
-}
-
-ALLEGRO_FONT* WORLD::load_font(const char* fn, int size, int flags) {
-  DEVICE* dev = device();
-  return dev ? dev->load_font(fn, size, flags) : nullptr;
 }
 
 // Live reload: the object's file read again from the data; the old contents stay when

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/log.h"
-#include "base/log.h"
 #include "world/world.h"
 #include "objects/file.h"
 #include "objects/script_door.h"

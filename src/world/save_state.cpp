@@ -20,7 +20,6 @@
 #include "objects/audio.h"
 #include "objects/file.h"
 #include "objects/image.h"
-#include "objects/object_kinds.h"
 #include "objects/event.h"
 #include "objects/node.h"
 
@@ -404,21 +403,27 @@ std::unordered_set<int> saved_ids(const json& doc) {
 // A saved resource this session has not made: read again from its file, an event made
 // by its name; a prototype or a sprite only its scripts can make, so its id names nothing.
 void remake_resource(WORLD* world, const SAVED_RESOURCE& r) {
-  auto readable = [&r](const char* folder) {
-    return r.source.rfind(folder, 0) == 0 && PHYSFS_isInit() && PHYSFS_exists(r.source.c_str());
-  };
-  OBJECT* made = nullptr;
   if (r.type == T_EVENT) {
-    made = world->objects().create_object_with_id(T_EVENT, r.id);
-    if (made) made->set("name", r.key.c_str());
+    if (OBJECT* made = world->objects().create_object_with_id(T_EVENT, r.id)) {
+      made->set("name", r.key.c_str());
+    }
     return;
   }
-  if (r.type == T_IMAGE && readable("data/gfx/")) {
-    made = world->load_gfx(r.source.c_str() + 9, r.key.c_str());
-  } else if (r.type == T_AUDIO && readable("data/")) {
-    made = world->load_sfx(r.source.c_str() + 5, r.key.c_str());
-  } else if (r.type == T_FILE && readable("data/")) {
-    made = world->load_file(r.source.c_str() + 5, r.source.substr(r.source.rfind('/') + 1).c_str());
+  // The source's path below `folder`, when it lies there and can be read; none otherwise.
+  auto below = [&r](const char* folder) -> const char* {
+    size_t n = std::strlen(folder);
+    bool there =
+        r.source.compare(0, n, folder) == 0 && PHYSFS_isInit() && PHYSFS_exists(r.source.c_str());
+    return there ? r.source.c_str() + n : nullptr;
+  };
+  const char* fn = nullptr;
+  OBJECT* made = nullptr;
+  if (r.type == T_IMAGE && (fn = below("data/gfx/"))) {
+    made = world->load_gfx(fn, r.key.c_str());
+  } else if (r.type == T_AUDIO && (fn = below("data/"))) {
+    made = world->load_sfx(fn, r.key.c_str());
+  } else if (r.type == T_FILE && (fn = below("data/"))) {
+    made = world->load_file(fn, r.source.substr(r.source.rfind('/') + 1).c_str());
   }
   if (made) world->objects().change_id(made, r.id);
 }
@@ -470,11 +475,7 @@ void place_resources(WORLD* world, const json& doc) {
   for (auto& [obj, id] : original) {
     if (obj->get_id() != id) moved[id] = obj->get_id();
   }
-  if (moved.empty()) return;
-  for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
-    if (object_kind(type)->tidies)
-      table.for_each_live(type, [&](OBJECT* o) { o->renumber(moved); });
-  }
+  table.renumber(moved);
 }
 
 void restore_object(WORLD* world, const json& o, PROTOTYPE_IDS* prototypes) {

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "base/log.h"
-#include "base/log.h"
 #include "world/world.h"
 #include "objects/sprite.h"
 

@@ -17,7 +17,6 @@ class O_IMAGE;
 class O_AUDIO;
 class O_FILE;
 class O_SPRITE;
-struct ALLEGRO_FONT;
 
 // The global object's variables that the option words of the command line set
 // ("windowed", "develop", "headless", ...): they belong to the running program.
@@ -47,7 +46,6 @@ class WORLD {
   int get_screen_width() const { return screen_width; }
   int get_screen_height() const { return screen_height; }
   void set_running(bool now) { running = now; }
-  bool is_running() const { return running; }
   // game_exit: the main loop ends at its next turn.
   void request_exit() { exit_requested = true; }
   bool exit_is_requested() const { return exit_requested; }
@@ -72,7 +70,6 @@ class WORLD {
   O_IMAGE* load_gfx(const char* fn, const char* name);
   O_AUDIO* load_sfx(const char* fn, const char* name);
   O_FILE* load_file(const char* fn, const char* name);
-  ALLEGRO_FONT* load_font(const char* fn, int size, int flags);  // through the device
   bool reread(OBJECT* obj);  // a file, image or sound read again from the data
 
   // --- prototypes and instances, the reload of scripts (prototypes.cpp)

@@ -135,7 +135,7 @@ TEST_F(LoadersTest, MissingFilesAreFatalWithTheLoadersCode) {
       {"data/none.lua", 2004,
        [](THE_GAME* g) { return g->world().load_file("none.lua", "n") != nullptr; }},
       {"data/none.otf", 3004,
-       [](THE_GAME* g) { return g->world().load_font("none.otf", -24, 0) != nullptr; }},
+       [](THE_GAME* g) { return g->device().load_font("none.otf", -24, 0) != nullptr; }},
   };
   for (const auto& c : cases) {
     clear_fatal();
@@ -187,7 +187,7 @@ TEST_F(LoadersTest, EntryThatExistsButCannotBeOpened) {
   EXPECT_EQ(game->world().load_gfx("folder.png", "f"), nullptr);
   EXPECT_TRUE(log->has_line("### BUG ### Cannot open file 'data/gfx/folder.png'"));
   EXPECT_EQ(game->world().load_sfx("folder.lua", "f"), nullptr);
-  EXPECT_EQ(game->world().load_font("folder.lua", -24, 0), nullptr);
+  EXPECT_EQ(game->device().load_font("folder.lua", -24, 0), nullptr);
   EXPECT_EQ(fatal_code(), 0);  // images, sounds and fonts: not fatal
   EXPECT_EQ(game->world().load_file("folder.lua", "f"), nullptr);
   EXPECT_TRUE(log->has_line("### BUG ### Cannot open file 'data/folder.lua'"));
@@ -205,13 +205,13 @@ TEST_F(LoadersTest, FontsLoadFromTheFolderAndFromTheArchive) {
   write_file("data/broken.otf", "not a font");
   mount_folder();
   for (const char* fn : {"Ombrin.otf", "fonts/x.otf"}) {
-    ALLEGRO_FONT* font = game->world().load_font(fn, -24, 0);
+    ALLEGRO_FONT* font = game->device().load_font(fn, -24, 0);
     ASSERT_NE(font, nullptr) << fn;
     EXPECT_GT(al_get_text_width(font, "Abc"), 0);  // glyphs read from the kept bytes
     EXPECT_EQ(al_get_font_line_height(font), 24);
     al_destroy_font(font);
   }
-  EXPECT_EQ(game->world().load_font("broken.otf", -24, 0), nullptr);
+  EXPECT_EQ(game->device().load_font("broken.otf", -24, 0), nullptr);
   EXPECT_TRUE(log->has_line("Unable to load data/broken.otf!"));
   EXPECT_EQ(fatal_code(), 0);
   game->deinit();  // frees the bytes the fonts read from
@@ -223,7 +223,7 @@ TEST_F(LoadersTest, FontFromTheArchiveIsComplementedBack) {
   std::string otf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   write_archive({{"data/Ombrin.otf", otf}});
   mount_archive();
-  ALLEGRO_FONT* font = game->world().load_font("Ombrin.otf", -12, 0);
+  ALLEGRO_FONT* font = game->device().load_font("Ombrin.otf", -12, 0);
   ASSERT_NE(font, nullptr);
   EXPECT_GT(al_get_text_width(font, "Abc"), 0);
   al_destroy_font(font);
@@ -303,7 +303,7 @@ TEST_F(LoadersTest, FontsWithWideGlyphsDrawOrAreRefused) {
   al_set_target_bitmap(canvas);
   for (const CASE& c : cases) {
     std::string fn = "wide" + std::to_string(c.wide) + ".bdf";
-    ALLEGRO_FONT* font = game->world().load_font(fn.c_str(), 16, 0);
+    ALLEGRO_FONT* font = game->device().load_font(fn.c_str(), 16, 0);
     EXPECT_EQ(font != nullptr, c.loads) << fn;
     if (!font) {
       EXPECT_TRUE(log->has_line("### BUG ### Font data/" + fn +
