@@ -7,6 +7,7 @@
 
 #include "base/utils.h"
 #include "objects/object_table.h"
+#include "values/var_name.h"
 
 void O_EVENT::add_listener(int id, const char* fun) {
   if (!table) return;
@@ -29,14 +30,32 @@ static bool is_draw_event(const OBJECT* event) {
   return !str_cmp(event->get_str("name"), "DRAW");
 }
 
+namespace {
+
+// The variables every draw listener reads, by their interned names: no text compared.
+struct DRAW_NAMES {
+  const char* room = intern_var_name("room");
+  const char* room_id = intern_var_name("room_id");
+  const char* depth = intern_var_name("depth");
+};
+const DRAW_NAMES& draw_names() {
+  static const DRAW_NAMES names;
+  return names;
+}
+
 // A draw listener is skipped for an object that belongs to another room than the current.
-static bool in_other_room(OBJECT_TABLE* table, OBJECT* target) {
-  VARSET* vars = target->get_varset();
-  if (!vars->has_var("room") || !vars->is_double("room")) return false;
+bool in_other_room(OBJECT_TABLE* table, OBJECT* target) {
+  const DRAW_NAMES& names = draw_names();
+  const VARIABLE* room = target->get_varset()->find_interned(names.room);
+  const VALUE* value = room ? room->get_value() : nullptr;
+  if (!value || !value->to_double()) return false;
   OBJECT* global = table->global();
   if (!global) return true;
-  return global->get_int("room_id") != target->get_int("room");
+  return round_int(global->get_varset()->get_double_interned(names.room_id)) !=
+         round_int(value->to_double()->get_val());
 }
+
+}  // namespace
 
 void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
   trigger(nest, vs, is_draw_event(this));
@@ -94,12 +113,16 @@ void O_EVENT::sort(const char* name) {
   if (!table) return;
   static std::vector<DRAW_KEY> keys;  // kept between frames: no allocation per sort
   keys.clear();
+  const char* depth = draw_names().depth;
   for (std::unique_ptr<EV_NEST>& nest : listeners) {
     OBJECT* target = table->find_object(nest->target);
-    int id = nest->target;
-    keys.push_back(
-        {target ? target->get_double("depth") : 0.0, target != nullptr, id, std::move(nest)});
+    keys.push_back({target ? target->get_varset()->get_double_interned(depth) : 0.0,
+                    target != nullptr, nest->target, nullptr});
   }
+  // Depths seldom change between frames: when the order still holds, it stands (equal
+  // depths have no order of their own to keep).
+  if (std::is_sorted(keys.begin(), keys.end(), draw_key_before)) return;
+  for (size_t i = 0; i < keys.size(); ++i) keys[i].nest = std::move(listeners[i]);
   std::sort(keys.begin(), keys.end(), draw_key_before);
   for (size_t i = 0; i < keys.size(); ++i) listeners[i] = std::move(keys[i].nest);
 }

@@ -2,6 +2,15 @@
 
 #include "base/utils.h"
 
+NAME_INDEX::NAME_INDEX() {
+  for (uint64_t& v : versions) v = next_version();
+}
+
+uint64_t NAME_INDEX::next_version() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 bool NAME_INDEX::key_of(const OBJECT* obj, std::string* key) {
   const VARSET* vars = obj->get_varset();
   if (!vars) return false;
@@ -15,6 +24,7 @@ bool NAME_INDEX::key_of(const OBJECT* obj, std::string* key) {
 }
 
 void NAME_INDEX::list(OBJECT* obj) {
+  changed(obj->type);
   if (!key_of(obj, &obj->name_key)) return;
   std::vector<OBJECT*>& same = names[obj->type][obj->name_key];
   obj->name_pos = same.size();
@@ -25,6 +35,7 @@ void NAME_INDEX::list(OBJECT* obj) {
 void NAME_INDEX::unlist(OBJECT* obj) {
   if (!obj->name_indexed) return;
   obj->name_indexed = false;
+  changed(obj->type);
   BUCKETS& buckets = names[obj->type];
   auto it = buckets.find(obj->name_key);
   if (it == buckets.end()) return;
@@ -74,4 +85,5 @@ OBJECT* NAME_INDEX::find(int type, const char* name, int (*slot_of)(int id)) {
 
 void NAME_INDEX::clear() {
   for (BUCKETS& buckets : names) buckets.clear();
+  for (uint64_t& v : versions) v = next_version();
 }

@@ -4,6 +4,7 @@
 // slot, and in a slot the one that joined its chain last.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,13 @@ class NAME_INDEX {
   void renamed(OBJECT* obj);        // obj's "name" changed or was cleared
   OBJECT* find(int type, const char* name, int (*slot_of)(int id));
   void clear();
+  // Changes with anything that may change what find answers for `type` (an object
+  // joining, leaving, renamed or destroyed), so a cache of answers can tell it is stale.
+  // Never repeats, not even across indexes, so a cache needs no owner in its keys.
+  uint64_t version(int type) const { return versions[type]; }
+  void changed(int type) { versions[type] = next_version(); }
+
+  NAME_INDEX();
 
  private:
   using BUCKETS = std::unordered_map<std::string, std::vector<OBJECT*>>;
@@ -29,4 +37,6 @@ class NAME_INDEX {
   BUCKETS names[OBJECT_TYPE_COUNT];
   unsigned long long joined = 0;  // chain joins so far: orders objects within a slot
   std::string scratch;            // the folded name a lookup asks for
+  uint64_t versions[OBJECT_TYPE_COUNT];
+  static uint64_t next_version();
 };

@@ -148,6 +148,7 @@ void OBJECT_TABLE::fetch_object_list(int type, std::vector<OBJECT*>* out) {
 void OBJECT_TABLE::destroy_object(OBJECT* obj) {
   if (!obj) return;
   obj->broken = true;
+  if (object_kind(obj->type)) object_by_name.changed(obj->type);
   if (!obj->queued) {
     obj->queued = true;
     object_del.push_back(obj);

@@ -81,6 +81,8 @@ class OBJECT_TABLE {
     }
   }
   void name_changed(OBJECT* obj) { object_by_name.renamed(obj); }
+  // What find_object_varval(type, "name", ...) answers changes only with this version.
+  uint64_t names_version(int type) const { return object_by_name.version(type); }
 
  private:
   void unlink(OBJECT* obj);

@@ -11,9 +11,17 @@ static const char* group_name(const char* group) {
   return group ? group : "";
 }
 
+// A fresh number from one counter for all sprites: a cache that kept another sprite's
+// version at this address cannot mistake it for this one's.
+void O_SPRITE::frames_changed() {
+  static uint64_t last = 0;
+  version = ++last;
+  grouped = false;
+}
+
 void O_SPRITE::release() {
   images.clear();
-  grouped = false;
+  frames_changed();
 }
 
 void O_SPRITE::add_image(int image, int x, int y, int w, int h, const char* group, bool flip) {
@@ -26,7 +34,7 @@ void O_SPRITE::add_image(int image, int x, int y, int w, int h, const char* grou
   frame->group = group_name(group);
   frame->flip = flip;
   images.push_back(std::move(frame));
-  grouped = false;
+  frames_changed();
 }
 
 const std::vector<const SPR_NEST*>* O_SPRITE::group_frames(const char* group) const {
@@ -76,7 +84,7 @@ void O_SPRITE::tidy() {
   auto kept_end = std::remove_if(images.begin(), images.end(), gone);
   if (kept_end == images.end()) return;
   images.erase(kept_end, images.end());
-  grouped = false;
+  frames_changed();
 }
 
 void O_SPRITE::renumber(const ID_MOVES& moved) {

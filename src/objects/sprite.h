@@ -1,6 +1,7 @@
 // Sprites: named collections of frames (rectangles cut from images) in named groups.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,7 +19,7 @@ struct SPR_NEST {
 
 class O_SPRITE : public OBJECT {
  public:
-  O_SPRITE() : OBJECT(T_SPRITE) {}
+  O_SPRITE() : OBJECT(T_SPRITE) { frames_changed(); }
   O_SPRITE* to_sprite() override { return this; }
 
   void add_image(int image, int x, int y, int w, int h, const char* group, bool flip);
@@ -26,6 +27,11 @@ class O_SPRITE : public OBJECT {
   bool get_image(const char* group, int index, int* image, int* x, int* y, int* w, int* h,
                  bool* flip = nullptr) const;
   int get_count(const char* group) const;
+  using FRAMES = std::vector<const SPR_NEST*>;
+  // The frames of `group` (case-insensitive) in registration order, or none. The answer
+  // holds until frames_version() changes, which it does whenever the frames change.
+  const FRAMES* frames_of(const char* group) const { return group_frames(group); }
+  uint64_t frames_version() const { return version; }
   void tidy() override;  // drops frames whose image is gone
   void renumber(const ID_MOVES& moved) override;
   const std::vector<std::unique_ptr<SPR_NEST>>& get_images() const { return images; }
@@ -40,6 +46,8 @@ class O_SPRITE : public OBJECT {
   // after the frames change.
   mutable std::unordered_map<std::string, std::vector<const SPR_NEST*>> groups;
   mutable bool grouped = false;
+  uint64_t version = 0;  // unique across sprites: see frames_changed
+  void frames_changed();
   mutable std::string wanted_key;  // the folded group a lookup asks for
   const std::vector<const SPR_NEST*>* group_frames(const char* group) const;
 };

@@ -38,6 +38,14 @@ void require_numbers(lua_State* L, int first, int last) {
   for (int i = first; i <= last; ++i) require_number(L, i);
 }
 
+void arg_numbers(lua_State* L, int first, int last, double* out) {
+  for (int i = first; i <= last; ++i) {
+    int is_number = 0;
+    out[i - first] = lua_tonumberx(L, i, &is_number);
+    if (!is_number) require_number(L, i);  // raises as the plain test does
+  }
+}
+
 int arg_int(lua_State* L, int index) {
   return trunc_int(lua_tonumber(L, index));
 }

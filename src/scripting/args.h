@@ -17,6 +17,8 @@ void require_args_incorrect(lua_State* L, int count);     // fewer: "incorrect a
 void require_number(lua_State* L, int index);             // lenient number test
 void require_string(lua_State* L, int index);             // lenient string test
 void require_numbers(lua_State* L, int first, int last);  // number test on each of first..last
+// The number test on each of first..last fused with reading them: out[0] is argument first.
+void arg_numbers(lua_State* L, int first, int last, double* out);
 
 int arg_int(lua_State* L, int index);  // truncated toward zero, saturating
 float arg_float(lua_State* L, int index);

@@ -3,13 +3,16 @@
 // logical coordinates to the renderer. Drawing is timed on the "DRAW" timer; every path
 // that starts it stops it.
 #include "base/profiler.h"
+#include "base/utils.h"
 #include "objects/image.h"
 #include "objects/sprite.h"
 #include "render/renderer.h"
 #include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/name_cache.h"
 #include "scripting/script_context.h"
+#include "values/var_name.h"
 #include "world/world.h"
 
 namespace {
@@ -26,10 +29,22 @@ void draw_timer(PROFILER* profiler) {
 // Looks up the image named by argument 1, then starts the "DRAW" timer; answers its
 // bitmap, or none when there is nothing to draw (the timer runs either way).
 ALLEGRO_BITMAP* begin_image_draw(lua_State* L, WORLD* world) {
-  OBJECT* obj = world->objects().find_object_varval(T_IMAGE, "name", arg_str(L, 1));
+  OBJECT* obj = named_object(L, world->objects(), T_IMAGE, 1);
   O_IMAGE* image = obj ? obj->to_image() : nullptr;
   draw_timer(world->profiler());
   return image ? image->get_bmp() : nullptr;
+}
+
+// Frame `index` of a group's frames; none past either end or without a group.
+const SPR_NEST* sprite_frame(const O_SPRITE::FRAMES* frames, int index) {
+  if (!frames || index < 0 || static_cast<size_t>(index) >= frames->size()) return nullptr;
+  return (*frames)[static_cast<size_t>(index)];
+}
+
+// The sprite's "scale", found by its interned name: read for every sprite drawn.
+double sprite_scale(const O_SPRITE& sprite) {
+  static const char* const SCALE = intern_var_name("scale");
+  return sprite.get_varset()->get_double_interned(SCALE);
 }
 
 // A number argument as the drawing functions take it: float precision.
@@ -104,24 +119,24 @@ int fun_draw_sprite(lua_State* L) {
   require_args(L, 7);
   require_string(L, 1);
   require_string(L, 2);
-  require_numbers(L, 3, n < 9 ? n : 9);
+  double number[7] = {0, 0, 0, 0, 0, 0, 0};  // arguments 3 to 9, checked as they are read
+  arg_numbers(L, 3, n < 9 ? n : 9, number);
   WORLD* world = script_context(L).world;
   OBJECT_TABLE& objects = world->objects();
-  OBJECT* obj = objects.find_object_varval(T_SPRITE, "name", arg_str(L, 1));
+  OBJECT* obj = named_object(L, objects, T_SPRITE, 1);
   O_SPRITE* sprite = obj ? obj->to_sprite() : nullptr;
   if (!sprite) return 0;
-  double alpha = arg_coord(L, 7);
+  double alpha = float_precision(number[4]);
   if (!(alpha > 0.01)) return 0;
-  SPRITE_FRAME frame;
-  sprite->get_image(arg_str(L, 2), arg_int(L, 3), &frame.image, &frame.x, &frame.y, &frame.w,
-                    &frame.h, &frame.flip);
-  if (frame.image == 0) return 0;
-  SPRITE_PLACE at{arg_coord(L, 4),
-                  arg_coord(L, 5),
-                  arg_coord(L, 6) * sprite->get_double("scale"),
+  const SPR_NEST* nest = sprite_frame(named_group(L, *sprite, 2), trunc_int(number[0]));
+  if (!nest || nest->image == 0) return 0;
+  SPRITE_FRAME frame{nest->image, nest->x, nest->y, nest->w, nest->h, nest->flip};
+  SPRITE_PLACE at{float_precision(number[1]),
+                  float_precision(number[2]),
+                  float_precision(number[3]) * sprite_scale(*sprite),
                   alpha,
-                  n >= 8 ? arg_coord(L, 8) : 0.0,
-                  n >= 9 ? arg_coord(L, 9) : 0.0};
+                  float_precision(number[5]),
+                  float_precision(number[6])};
   PROFILER* profiler = world->profiler();
   draw_timer(profiler);
   OBJECT* img = objects.find_object(frame.image, T_IMAGE);

@@ -8,6 +8,7 @@
 #include "objects/file.h"
 #include "scripting/args.h"
 #include "scripting/function_names.h"
+#include "scripting/name_cache.h"
 #include "scripting/lua_state.h"
 #include "world/world.h"
 
@@ -25,6 +26,7 @@ LUA_STATE::~LUA_STATE() {
   if (lua) lua_close(lua);
   lua = nullptr;
   forget_var_name_cache();
+  forget_name_caches();
   --debug_count_lua_state;
 }
 

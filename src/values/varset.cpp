@@ -167,7 +167,14 @@ const char* VARSET::get_str_val(const char* name) const {
 }
 
 double VARSET::get_double_val(const char* name) const {
-  VARIABLE* var = find_variable(name);
+  return double_of(find_variable(name), name);
+}
+
+double VARSET::get_double_interned(const char* name) const {
+  return double_of(find_interned(name), name);
+}
+
+double VARSET::double_of(const VARIABLE* var, const char* name) {
   if (!var) return 0.0;
   const VALUE* v = var->get_value();
   if (v && v->to_double()) return v->to_double()->get_val();

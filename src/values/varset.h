@@ -42,6 +42,7 @@ class VARSET {
     return nullptr;
   }
   bool has_var(const char* name) const { return find_variable(name) != nullptr; }
+  double get_double_interned(const char* name) const;  // get_double_val by interned name
   bool is_str(const char* name) const;
   bool is_int(const char* name) const;
   bool is_bool(const char* name) const;
@@ -83,6 +84,7 @@ class VARSET {
  private:
   void append(const char* name, VALUE* value);
   void announce(const char* name);  // after every change
+  static double double_of(const VARIABLE* var, const char* name);
   void set_found(VARIABLE* var, const char* name, const char* val);
   void set_found(VARIABLE* var, const char* name, bool val);
   void set_found(VARIABLE* var, const char* name, double val);
