@@ -24,3 +24,14 @@ int trunc_int(double value);
 
 // Replaces every byte by its bitwise complement; its own inverse.
 void decrypt_data(unsigned char* buffer, int64_t size);
+
+// Asks for the memory at p ahead of its use. Written as an instruction the compiler must
+// keep: it drops a plain prefetch together with a function whose only work is prefetching.
+inline void read_soon(const void* p) {
+  if (!p) return;
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}

@@ -70,6 +70,28 @@ void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
   if (draw) target->redraw();
 }
 
+// Dispatch waits on memory more than it computes: a listener's nest, its target's entry
+// in the id index, the target and its variables and their values all lie apart, and a
+// walk over thousands of them reaches each cold. Walking ahead, each step asks for the
+// memory of later listeners one stage further (a stage needs what the one before
+// brought in), STEP listeners apart, so by its turn all a listener reads is at hand.
+template <size_t STEP>
+void O_EVENT::read_ahead(size_t i) const {
+  size_t n = listeners.size();
+  auto target_at = [&](size_t ahead) -> OBJECT* {
+    return i + ahead < n ? table->indexed(listeners[i + ahead]->target) : nullptr;
+  };
+  if (i + 5 * STEP < n) read_soon(listeners[i + 5 * STEP].get());
+  if (i + 4 * STEP < n) table->prefetch_id(listeners[i + 4 * STEP]->target);
+  if (OBJECT* o = target_at(3 * STEP)) {
+    read_soon(o);
+    read_soon(o->get_varset());
+  }
+  if (OBJECT* o = target_at(2 * STEP)) o->get_varset()->prefetch_arrays();
+  if (OBJECT* o = target_at(STEP)) o->get_varset()->prefetch_variables();
+  if (OBJECT* o = target_at(0)) o->get_varset()->prefetch_values();
+}
+
 void O_EVENT::trigger(VARSET* vs) {
   // A listener appended during the walk is called in the same trigger. The array may
   // grow (and move) while a listener runs, but the listeners themselves stay in place
@@ -77,7 +99,10 @@ void O_EVENT::trigger(VARSET* vs) {
   if (!table) return;
   bool draw = is_draw_event(this);
   LISTENER_RUN run(table->door());
-  for (size_t i = 0; i < listeners.size(); ++i) trigger(listeners[i].get(), vs, draw);
+  for (size_t i = 0; i < listeners.size(); ++i) {
+    read_ahead<1>(i);  // a listener's call is long enough to bring in the next one's
+    trigger(listeners[i].get(), vs, draw);
+  }
 }
 
 void O_EVENT::trigger(int id, VARSET* vs) {
@@ -114,7 +139,9 @@ void O_EVENT::sort(const char* name) {
   static std::vector<DRAW_KEY> keys;  // kept between frames: no allocation per sort
   keys.clear();
   const char* depth = draw_names().depth;
-  for (std::unique_ptr<EV_NEST>& nest : listeners) {
+  for (size_t i = 0; i < listeners.size(); ++i) {
+    read_ahead<4>(i);  // little work between reads: ask further ahead
+    const std::unique_ptr<EV_NEST>& nest = listeners[i];
     OBJECT* target = table->find_object(nest->target);
     keys.push_back({target ? target->get_varset()->get_double_interned(depth) : 0.0,
                     target != nullptr, nest->target, nullptr});

@@ -34,6 +34,8 @@ class O_EVENT : public OBJECT {
 
  private:
   void release() override { listeners.clear(); }
+  template <size_t STEP>
+  void read_ahead(size_t i) const;
 
   // Calling order. Each listener stays where it is while the array grows under a walk.
   std::vector<std::unique_ptr<EV_NEST>> listeners;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/utils.h"
+
 class OBJECT;
 
 class ID_INDEX {
@@ -18,6 +20,7 @@ class ID_INDEX {
       if (slots[i].id == 0) return nullptr;
     }
   }
+  void prefetch(int id) const { read_soon(&slots[home(id)]); }  // before a get
   void erase(int id);
   void clear();
   size_t size() const { return count; }

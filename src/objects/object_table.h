@@ -61,6 +61,10 @@ class OBJECT_TABLE {
     return o && !o->is_broken() ? o : nullptr;
   }
   OBJECT* find_object(int id, int type);
+  // For reading ahead only: the id's entry brought towards the processor, and the object
+  // the index holds for it, live or destroyed, without touching the object.
+  void prefetch_id(int id) const { object_by_id.prefetch(id); }
+  OBJECT* indexed(int id) const { return id > 0 ? object_by_id.get(id) : nullptr; }
   OBJECT* find_object_varval(int type, const char* name, int value);
   OBJECT* find_object_varval(int type, const char* name, const char* value);
   void fetch_object_list(int type, std::vector<OBJECT*>* out);

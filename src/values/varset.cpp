@@ -42,8 +42,8 @@ VARSET::~VARSET() {
 
 VARIABLE* VARSET::find_variable(const char* name) const {
   if (!name) return nullptr;
-  for (VARIABLE* v : variables) {
-    if (v && std::strcmp(v->get_name(), name) == 0) return v;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (std::strcmp(names[i], name) == 0) return variables[i];
   }
   return nullptr;
 }
@@ -75,6 +75,8 @@ bool VARSET::is_double(const char* name) const {
 
 void VARSET::append(const char* name, VALUE* value) {
   variables.push_back(new VARIABLE(name, value));
+  names.push_back(variables.back()->get_name());
+  name_bits |= name_bit(names.back());
 }
 
 void VARSET::set_val(const char* name, const char* val) {
@@ -206,5 +208,7 @@ void VARSET::clear() {
   if (variables.empty()) return;
   for (size_t i = variables.size(); i-- > 0;) delete variables[i];
   variables.clear();
+  names.clear();
+  name_bits = 0;
   announce("name");
 }

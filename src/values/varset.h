@@ -2,9 +2,11 @@
 // exactly (case matters); a variable keeps the kind and the place it was first given.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/utils.h"
 #include "values/value.h"
 
 extern int debug_count_variable;  // live VARIABLE instances
@@ -36,8 +38,9 @@ class VARSET {
   VARIABLE* find_variable(const char* name) const;
   // The same for a name from intern_var_name, by comparing pointers: the scripts' way.
   VARIABLE* find_interned(const char* name) const {
-    for (VARIABLE* v : variables) {
-      if (v->get_name() == name) return v;
+    if (!(name_bits & name_bit(name))) return nullptr;  // surely absent
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) return variables[i];
     }
     return nullptr;
   }
@@ -68,6 +71,21 @@ class VARSET {
   int get_int_val(const char* name) const;  // truncates toward zero
   bool get_bool_val(const char* name) const;
 
+  // Reading ahead in three steps, each needing the memory the one before asked for: the
+  // arrays, then the variables, then their values (the first few of each).
+  void prefetch_arrays() const {
+    read_soon(names.data());
+    read_soon(variables.data());
+  }
+  void prefetch_variables() const {
+    for (size_t i = 0; i < variables.size() && i < PREFETCHED; ++i) read_soon(variables[i]);
+  }
+  void prefetch_values() const {
+    for (size_t i = 0; i < variables.size() && i < PREFETCHED; ++i) {
+      read_soon(variables[i]->get_value());
+    }
+  }
+
   void fetch_all(std::vector<VARIABLE*>* out) const;  // set order; the set keeps ownership
   size_t size() const { return variables.size(); }
   void clear();
@@ -90,5 +108,13 @@ class VARSET {
   void set_found(VARIABLE* var, const char* name, double val);
 
   std::vector<VARIABLE*> variables;  // owned, in order of first setting
+  // Their interned names side by side, so a search reads one array instead of every
+  // variable; and a bit per name (by its address) for names surely not in the set.
+  std::vector<const char*> names;
+  uint64_t name_bits = 0;
+  static constexpr size_t PREFETCHED = 8;
+  static uint64_t name_bit(const char* interned) {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(interned) * 0x9E3779B97F4A7C15u) >> 58);
+  }
   unsigned long long generation = 0;
 };
