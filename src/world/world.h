@@ -79,6 +79,7 @@ class WORLD {
   bool load_translations(const char* fn);
   void clear_translations() { catalogue.clear(); }
   const TRANSLATIONS& translations() const { return catalogue; }
+  TRANSLATIONS& translations() { return catalogue; }  // filled from bytes by tools and benchmarks
 
   // --- prototypes and instances, the reload of scripts (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
