@@ -128,7 +128,8 @@ void draw_clamped_text(const TEXT_STYLE& style, TEXT_ALIGN align, float x, float
 
 // Greedy line breaking of one paragraph (no "\n" inside): lines end after the last word
 // that fits, inside a word that alone is too wide, and spaces at a break are dropped.
-// Every line takes at least one character, so any width ends.
+// Every line takes at least one character, so any width ends. Each line costs a few
+// measures of about its own length, whatever the width and the paragraph's length.
 class LINE_BREAKER {
  public:
   LINE_BREAKER(const TEXT_STYLE& style, double width, std::vector<std::string>* lines)
@@ -140,8 +141,7 @@ class LINE_BREAKER {
       return;
     }
     while (p < end) {
-      const char* cut = last_word_that_fits(p, end);
-      if (cut == p) cut = longest_prefix_that_fits(p, end);
+      const char* cut = line_end(p, end);
       lines->emplace_back(p, cut);
       p = cut;
       while (p < end && *p == ' ') ++p;
@@ -153,42 +153,68 @@ class LINE_BREAKER {
     return logical_size(style, from, static_cast<size_t>(to - from)).w <= width;
   }
 
-  const char* word_end(const char* p, const char* end) const {
-    while (p < end && *p == ' ') ++p;
-    while (p < end && *p != ' ') p += text_unit(p, end, style.rules.utf8);
-    return p;
+  // Where the line from `line` ends: after the last whole word that fits, or inside the
+  // first word when that alone is too wide. A paragraph's leading spaces count as part of
+  // its first word.
+  const char* line_end(const char* line, const char* end) const {
+    const char* word = line;
+    while (word < end && *word == ' ') ++word;
+    bool utf8 = style.rules.utf8;
+    auto next_char = [&](const char* p) -> const char* {
+      if (p >= end || (p >= word && *p == ' ')) return nullptr;
+      return p + text_unit(p, end, utf8);
+    };
+    bool whole = false;
+    const char* first = furthest_fit(line, next_char, 1, &whole);
+    if (!whole) return first;
+    auto next_word = [&](const char* p) -> const char* {
+      if (p >= end) return nullptr;
+      while (p < end && *p == ' ') ++p;
+      while (p < end && *p != ' ') p += text_unit(p, end, utf8);
+      return p;
+    };
+    return furthest_fit(line, next_word, 1, &whole);
   }
 
-  // The end of the last whole word from `line` on that fits; `line` when even the first
-  // does not.
-  const char* last_word_that_fits(const char* line, const char* end) const {
-    const char* cut = line;
-    while (cut < end) {
-      const char* next = word_end(cut, end);
-      if (!fits(line, next)) break;
-      cut = next;
+  // The end of the most steps from `line` (characters, or words) whose text still fits,
+  // at least `least` of them; `all` tells whether every step fitted. `next` gives the end
+  // of the step that starts at its argument, none after the last. The count is found by
+  // doubling, then halving, and the steps are walked only as far as that needs.
+  template <typename NEXT>
+  const char* furthest_fit(const char* line, NEXT next, size_t least, bool* all) const {
+    std::vector<const char*> ends;                  // where each step ends, found as far as asked
+    auto step_end = [&](size_t k) -> const char* {  // none past the last step
+      while (ends.size() < k) {
+        const char* step = next(ends.empty() ? line : ends.back());
+        if (!step) return nullptr;
+        ends.push_back(step);
+      }
+      return ends[k - 1];
+    };
+    size_t good = 0, bad = 0;  // steps known to fit; steps known not to (0: none yet)
+    for (size_t k = 1; !bad;) {
+      if (!step_end(k)) {  // fewer steps than k: try them all
+        k = ends.size();
+        if (k == good) break;
+      }
+      if (!fits(line, ends[k - 1])) {
+        bad = k;
+        continue;
+      }
+      good = k;
+      k *= 2;
     }
-    return cut;
-  }
-
-  // The most characters from `line` on that fit, found by halving; at least one.
-  const char* longest_prefix_that_fits(const char* line, const char* end) const {
-    std::vector<const char*> ends;  // where each character ends
-    const char* word = word_end(line, end);
-    for (const char* p = line; p < word; ++p) {
-      p += text_unit(p, word, style.rules.utf8) - 1;
-      ends.push_back(p + 1);
-    }
-    size_t low = 1, high = ends.size();  // the answer lies in [low, high]
-    while (low < high) {
-      size_t mid = (low + high + 1) / 2;
-      if (fits(line, ends[mid - 1])) {
-        low = mid;
+    *all = bad == 0;
+    while (bad > good + 1) {
+      size_t mid = good + (bad - good) / 2;
+      if (fits(line, step_end(mid))) {
+        good = mid;
       } else {
-        high = mid - 1;
+        bad = mid;
       }
     }
-    return ends[low - 1];
+    if (good < least) good = least;
+    return good ? step_end(good) : line;
   }
 
   const TEXT_STYLE& style;

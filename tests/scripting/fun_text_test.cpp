@@ -78,13 +78,10 @@ TEST(TextUnit, OneCharacterOrOneEscape) {
     bool utf8;
     size_t unit;
   } cases[] = {
-      {"ab", false, 1},
-      {"\xC3\xA4", false, 1},
-      {"\xC3\xA4", true, 2},
-      {"{a", false, 2},
-      {"{\xC3\xA4", true, 3},
-      {"{", true, 1},
-      {"\xE2\x82", true, 2},  // a cut sequence: its valid start is one character
+      {"ab", false, 1},       {"\xC3\xA4", false, 1}, {"\xC3\xA4", true, 2}, {"{a", false, 2},
+      {"{\xC3\xA4", true, 3}, {"{", true, 1},         {"\xE2\x82", true, 2},  // a cut sequence: its
+                                                                              // valid start is one
+                                                                              // character
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text_unit(c.text.data(), c.text.data() + c.text.size(), c.utf8), c.unit) << c.text;
@@ -307,6 +304,17 @@ TEST_F(FunTextTest, TextLinesBreakAtSpacesInsideLongWordsAndAtNewlines) {
   global->set("low_res", true);  // widths are logical, as text_dimentions measures
   EXPECT_EQ(run("return table.concat(text_lines('abcdefgh', 64), '|')"), "abcd|efgh");
   EXPECT_EQ(run("return table.concat(text_lines('abcdefgh', 64, 'Fixed'), '|')"), "abcdefgh");
+}
+
+// Long texts end in time whatever the width: a line costs a few measures of about its
+// own length, not one per word of the paragraph or per letter of a long word.
+TEST_F(FunTextTest, LongTextsAreCutWithoutMeasuringThemOverAndOver) {
+  EXPECT_EQ(run("local s = string.rep('x', 100000) return #text_lines(s, 0), #text_lines(s, 80), "
+                "#text_lines(s, 1/0)"),
+            "100000,10000,1");
+  EXPECT_EQ(run("local s = string.rep('word ', 20000) local lines = text_lines(s, 300) "
+                "return #lines, lines[1], #text_lines(s, 1/0)"),
+            "2858,word word word word word word word,1");
 }
 
 TEST_F(FunTextTest, TextBoxDrawsItsLinesAlignedAndAnswersTheirHeight) {
