@@ -375,7 +375,8 @@ int fun_tr(lua_State* L) {
   require_args(L, 1);
   require_string(L, 1);
   if (!lua_isnoneornil(L, 2)) require_string(L, 2);
-  if (lua_gettop(L) >= 3) require_number(L, 3);
+  bool counted = !lua_isnoneornil(L, 3);
+  if (counted) require_number(L, 3);
   size_t length = 0;
   const char* text = lua_tolstring(L, 1, &length);
   std::string msgid(text, length);
@@ -386,10 +387,9 @@ int fun_tr(lua_State* L) {
     context.assign(c, length);
   }
   const TRANSLATIONS& catalogue = script_context(L).world->translations();
-  const std::string* found =
-      lua_gettop(L) >= 3
-          ? catalogue.find(msgid, has_context ? &context : nullptr, plural_count(arg_double(L, 3)))
-          : catalogue.find(msgid, has_context ? &context : nullptr);
+  const std::string* found = counted ? catalogue.find(msgid, has_context ? &context : nullptr,
+                                                      plural_count(arg_double(L, 3)))
+                                     : catalogue.find(msgid, has_context ? &context : nullptr);
   if (found) {
     lua_pushlstring(L, found->data(), found->size());
   } else {
