@@ -130,8 +130,7 @@ bool PO_READER::keyword(const char* s, const char* e) {
     index = std::atoi(std::string(digits, s).c_str());
     ++s;
   }
-  bool known = word == "msgctxt" || word == "msgid" || word == "msgid_plural" ||
-               (word == "msgstr" && index < 0) || (word == "msgstr" && index >= 0);
+  bool known = word == "msgctxt" || word == "msgid" || word == "msgid_plural" || word == "msgstr";
   if (!known || (index >= 0 && word != "msgstr")) {
     return line_fault("unknown keyword '" + std::string(name, s) + "'");
   }
