@@ -41,20 +41,37 @@ class FREETYPE_REFERENCE {
   bool usable() const { return ok; }
   bool has(int c) const { return FT_Get_Char_Index(face, static_cast<FT_ULong>(c)) != 0; }
 
-  INK ink(int c) const {
+  INK ink(int c) const { return line_ink({c}); }
+
+  // A line's glyphs set side by side by their advances (and the font's kerning, when it
+  // has any), as the pen of a text renderer moves.
+  INK line_ink(const std::vector<int>& code_points) const {
     INK out;
-    if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) return out;
-    const FT_Bitmap& b = face->glyph->bitmap;
-    int first = -1, last = -1;
-    for (unsigned y = 0; y < b.rows; ++y) {
-      for (unsigned x = 0; x < b.width; ++x) {
-        int v = b.buffer[y * static_cast<unsigned>(b.pitch) + x];
-        // Text is drawn with shape blending (source times its alpha) from glyphs whose
-        // colour Allegro premultiplies by their coverage: a pixel shows coverage squared.
-        out.sum += v * v / 255;
-        if (v > 0 && (first < 0 || static_cast<int>(x) < first)) first = static_cast<int>(x);
-        if (v > 0 && static_cast<int>(x) > last) last = static_cast<int>(x);
+    int first = -1, last = -1, pen = 0;
+    FT_UInt previous = 0;
+    for (int c : code_points) {
+      FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+      if (previous && glyph && FT_HAS_KERNING(face)) {
+        FT_Vector kerning;
+        if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kerning) == 0) {
+          pen += static_cast<int>(kerning.x >> 6);
+        }
       }
+      previous = glyph;
+      if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) continue;
+      const FT_Bitmap& b = face->glyph->bitmap;
+      for (unsigned y = 0; y < b.rows; ++y) {
+        for (unsigned x = 0; x < b.width; ++x) {
+          int v = b.buffer[y * static_cast<unsigned>(b.pitch) + x];
+          // Text is drawn with shape blending (source times its alpha) from glyphs whose
+          // colour Allegro premultiplies by their coverage: a pixel shows coverage squared.
+          out.sum += v * v / 255;
+          int at = pen + face->glyph->bitmap_left + static_cast<int>(x);
+          if (v > 0 && (first < 0 || at < first)) first = at;
+          if (v > 0 && at > last) last = at;
+        }
+      }
+      pen += static_cast<int>(face->glyph->advance.x >> 6);
     }
     out.width = first < 0 ? 0 : last - first + 1;
     return out;
@@ -82,15 +99,15 @@ class TextGlyphsTest : public DrawTest {
     if (demo_font) al_destroy_font(demo_font);
   }
 
-  // One character drawn by the script function, its ink read back from the target.
+  // A text drawn by the script function at (20, 100), its ink read back from the target.
   INK drawn(const std::string& utf8) {
     clear_target(al_map_rgb(0, 0, 0));
-    run("draw_text('" + utf8 + "', 100, 100, 'Ombrin')");
+    run("draw_text('" + utf8 + "', 20, 100, 'Ombrin')");
     std::vector<RGBA> pixels = read_all();
     INK out;
     int first = -1, last = -1;
     for (int y = 80; y < 160; ++y) {
-      for (int x = 80; x < 200; ++x) {
+      for (int x = 0; x < 800; ++x) {
         int v = pixels[static_cast<size_t>(y) * 800 + x].r;
         out.sum += v;
         if (v > 0 && (first < 0 || x < first)) first = x;
@@ -104,18 +121,45 @@ class TextGlyphsTest : public DrawTest {
   ALLEGRO_FONT* demo_font = nullptr;
 };
 
+const char* const LINES[] = {
+    "Majakavahi öö: Õun, Ülo, äike, õhtu",  // Estonian
+    "Größe, Straße, Übermut, Ärger",        // German
+    "Zażółć gęślą jaźń, Łódź",              // Polish
+    "Ça, où, garçon, œuvre, élève, Noël",   // French
+    "ΚΑΛΗΜΕΡΑ, ΩΜΕΓΑ: αβγδεζηθ, ψυχς",      // Greek: the font has no accented small letters
+};
+
+std::vector<int> code_points(const std::string& utf8) {
+  std::vector<int> out;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char* end = p + utf8.size();
+  while (p < end) {
+    size_t length = 0;
+    out.push_back(decode_utf8(p, end, &length));
+    p += length;
+  }
+  return out;
+}
+
+// Whole lines: as wide as FreeType sets them, with the ink of all their glyphs.
+TEST_F(TextGlyphsTest, LinesOfFiveLanguagesMatchFreeTypesLines) {
+  FREETYPE_REFERENCE reference;
+  ASSERT_TRUE(reference.usable()) << DEMO_TEXT_FONT;
+  for (const char* line : LINES) {
+    INK want = reference.line_ink(code_points(line));
+    INK got = drawn(line);
+    EXPECT_NEAR(got.width, want.width, 2) << line;
+    EXPECT_NEAR(static_cast<double>(got.sum), static_cast<double>(want.sum),
+                0.03 * static_cast<double>(want.sum))
+        << line;
+  }
+}
+
 TEST_F(TextGlyphsTest, LettersOfFiveLanguagesMatchFreeTypesGlyphs) {
   FREETYPE_REFERENCE reference;
   ASSERT_TRUE(reference.usable()) << DEMO_TEXT_FONT;
   global->set("develop", true);  // a missing letter would be logged
-  const char* const lines[] = {
-      "Majakavahi öö: Õun, Ülo, äike, õhtu",  // Estonian
-      "Größe, Straße, Übermut, Ärger",        // German
-      "Zażółć gęślą jaźń, Łódź",              // Polish
-      "Ça, où, garçon, œuvre, élève, Noël",   // French
-      "ΚΑΛΗΜΕΡΑ, ΩΜΕΓΑ: αβγδεζηθ, ψυχς",      // Greek: the font has no accented small letters
-  };
-  for (const char* line : lines) {
+  for (const char* line : LINES) {
     const auto* p = reinterpret_cast<const unsigned char*>(line);
     const unsigned char* end = p + std::string(line).size();
     while (p < end) {
