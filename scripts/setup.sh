@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils imagemagick
   sox librsvg2-bin fonts-dejavu-core fonts-texgyre
+  gettext
   alsa-utils libasound2-plugins
   libstb-dev
   love time

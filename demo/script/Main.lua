@@ -16,6 +16,54 @@ function note(text)
   print(text)
 end
 
+-- The language the texts are shown in: "en", or the code of one of `languages`
+-- (lang/languages.lua). Kept in a local, not in a saved global: loading a game keeps the
+-- player's language.
+local language = "en"
+
+-- The language an option word on the command line asks for ("estonian"), else English.
+function first_language()
+  for _, l in ipairs(languages) do
+    if get(l.word) then
+      return l.code
+    end
+  end
+  return "en"
+end
+
+function set_language(code)
+  language = code
+  if code == "en" then
+    load_translations() -- the texts as written
+  else
+    load_translations("lang/" .. code .. ".po")
+  end
+end
+
+-- The language after the current one, English first: what the L key and the menu pick.
+function next_language()
+  local order = {"en"}
+  for _, l in ipairs(languages) do
+    order[#order + 1] = l.code
+  end
+  for i, code in ipairs(order) do
+    if code == language then
+      return order[i % #order + 1]
+    end
+  end
+  return "en"
+end
+
+-- A language's name for the log: its option word, or its code.
+function language_word(code)
+  for _, l in ipairs(languages) do
+    if l.code == code then
+      return l.word or code
+    end
+  end
+  return "english"
+end
+
 -- How many frames make `seconds`: the game runs at 60 or, with low_fps, 30 frames a second.
 function frames(seconds)
   return math.max(1, math.floor(seconds * get("max_fps") + 0.5))
@@ -63,6 +111,10 @@ function main()
   load_sprites()
   load_file("script/texts.lua", "texts")
   register_script("texts")
+  load_file("lang/languages.lua", "languages")
+  register_script("languages")
+  set("text_utf8", true) -- the texts and their translations are UTF-8
+  set_language(first_language())
   load_prototypes()
   start()
   if get("skipintro") then
@@ -147,8 +199,8 @@ local function draw_title()
   draw_filled_rectangle(60, 150, 600, 460)
   set_color(217, 176, 64, a)
   draw_line(90, 205, 570, 205, 2)
-  shadowed_text(tr("title"), game.MENU_X, 166, "center", 255, 226, 150, a)
-  shadowed_text(tr("subtitle"), game.MENU_X, 222, "center", 200, 210, 235, a)
+  shadowed_text(text_for("title"), game.MENU_X, 166, "center", 255, 226, 150, a)
+  shadowed_text(text_for("subtitle"), game.MENU_X, 222, "center", 200, 210, 235, a)
   local hovered = game.menu_item_at(get("mouse_x"), get("mouse_y"))
   for i, key in ipairs(game.MENU) do
     local y = game.MENU_Y + (i - 1) * game.MENU_GAP
@@ -165,7 +217,7 @@ local function draw_title()
   set_color(0, 0, 0, math.floor(170 * fade))
   draw_filled_rectangle(0, 566, 800, 600)
   set_color(170, 180, 210, a)
-  text(tr("hint"), 400, 572, "center")
+  text(text_for("hint"), 400, 572, "center")
 end
 
 local function draw_ending()
@@ -174,10 +226,10 @@ local function draw_ending()
   local a = math.floor(255 * fade)
   set_color(10, 14, 36, math.floor(150 * fade))
   draw_filled_rectangle(40, 200, 520, 370)
-  shadowed_text(tr("ending_1"), 280, 216, "center", 255, 240, 190, a)
-  shadowed_text(tr("ending_2"), 280, 248, "center", 255, 240, 190, a)
-  shadowed_text(tr("ending_3"), 280, 292, "center", 255, 226, 150, a)
-  shadowed_text(tr("ending_4"), 280, 330, "center", 170, 180, 210, a)
+  shadowed_text(text_for("ending_1"), 280, 216, "center", 255, 240, 190, a)
+  shadowed_text(text_for("ending_2"), 280, 248, "center", 255, 240, 190, a)
+  shadowed_text(text_for("ending_3"), 280, 292, "center", 255, 226, 150, a)
+  shadowed_text(text_for("ending_4"), 280, 330, "center", 170, 180, 210, a)
 end
 
 -- The bag along the top: its items as small pictures, and the room's name on the right.
@@ -187,11 +239,11 @@ local function draw_bag()
   set_color(217, 176, 64, 200)
   draw_line(0, 50, 800, 50, 2)
   set_color(230, 220, 190)
-  text(tr("bag"), 14, 12)
-  local x = 14 + text_dimentions(tr("bag"), "Ombrin") + 14
+  text(text_for("bag"), 14, 12)
+  local x = 14 + text_dimentions(text_for("bag"), "Ombrin") + 14
   if ds_list_empty(INVENTORY) then
     set_color(150, 150, 170)
-    text(tr("bag_empty"), x, 12)
+    text(text_for("bag_empty"), x, 12)
   end
   for i = 0, ds_list_size(INVENTORY) - 1 do
     local it = ds_list_find_value(INVENTORY, i)
@@ -204,7 +256,7 @@ local function draw_bag()
     x = x + 50
   end
   set_color(200, 210, 235)
-  text(tr("room_" .. get("room_id")), 786, 12, "right")
+  text(text_for("room_" .. get("room_id")), 786, 12, "right")
 end
 
 -- A ring and a name on a node that can be clicked.
@@ -214,7 +266,7 @@ local function mark_node(spot, strong)
   local pulse = math.sin(get(GAME, "clock") / 8) * 2
   draw_circle(x, y, 12 + pulse, 2, strong and 230 or 120)
   if get(spot, "label") ~= "" then
-    shadowed_text(tr(get(spot, "label")), x, y + 16, "center", 255, 240, 190, strong and 255 or 180)
+    shadowed_text(text_for(get(spot, "label")), x, y + 16, "center", 255, 240, 190, strong and 255 or 180)
   end
 end
 
@@ -235,36 +287,19 @@ local function draw_hotspots()
   end
 end
 
--- Cuts a text into lines no wider than `width`.
-local function wrap(str, width)
-  local lines, line = {}, ""
-  for word in str:gmatch("%S+") do
-    local candidate = line == "" and word or (line .. " " .. word)
-    if line ~= "" and text_dimentions(candidate, "Ombrin") > width then
-      lines[#lines + 1] = line
-      line = word
-    else
-      line = candidate
-    end
-  end
-  lines[#lines + 1] = line
-  return lines
-end
-
--- What the hero says, in a bubble over the head.
+-- What the hero says, in a bubble over the head; the engine cuts it into lines.
 local function draw_speech()
   if ds_list_empty(MESSAGES) then
     return
   end
-  local lines = wrap(tr(ds_list_find_value(MESSAGES, 0)), 360)
-  local _, glyph_h = text_dimentions("Ag", "Ombrin")
-  local line_h = glyph_h + 6 -- the measured box is the glyphs' alone
+  local said = text_for(ds_list_find_value(MESSAGES, 0))
+  local lines, line_h = text_lines(said, 360, "Ombrin")
   local width = 0
   for _, line in ipairs(lines) do
     width = math.max(width, (text_dimentions(line, "Ombrin")))
   end
   local x, y = hero.head(HERO)
-  local height = #lines * line_h + 4
+  local height = #lines * line_h
   local left = math.max(8, math.min(792 - width - 20, x - width / 2 - 10))
   local top = math.max(58, y - height - 24)
   set_color(250, 244, 226, 235)
@@ -272,9 +307,7 @@ local function draw_speech()
   set_color(60, 40, 30, 255)
   draw_line(left, top, left + width + 20, top, 2)
   draw_line(left, top + height + 12, left + width + 20, top + height + 12, 2)
-  for i, line in ipairs(lines) do
-    text(line, left + 10, top + 6 + (i - 1) * line_h)
-  end
+  draw_text_box(said, left + 10, top + 6, 360, "left", "Ombrin")
 end
 
 local function draw_pointer()

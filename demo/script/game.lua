@@ -226,7 +226,7 @@ function game.menu_item_at(mx, my)
 end
 
 function game.menu_text(key)
-  return tr(key)
+  return text_for(key)
 end
 
 local function title_click()
@@ -241,9 +241,11 @@ local function title_click()
 end
 
 function game.toggle_language()
-  set("estonian", not get("estonian"))
+  local code = next_language()
+  set_language(code)
   game.sound("click", 0.6)
-  note(get("estonian") and "demo: language estonian" or "demo: language english")
+  note("demo: language " .. language_word(code))
+  note("demo: the title reads " .. text_for("title"))
 end
 
 function game.on_click(id, args)

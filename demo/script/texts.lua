@@ -1,77 +1,70 @@
--- Every text the player reads, in English and in Estonian. Estonian letters are written
--- with the text escapes: {a ä, {o ö, {u ü, {6 õ, and {A {O {U {& for the capitals.
--- Loaded as a plain file and compiled with register_script, so it is not a prototype.
+-- Every text the player reads, in English, the language the demo is written in. The
+-- translations come from PO files under data/lang/ (lang/et.po, ...), made and kept up to
+-- date with gettext's tools: N_ marks each text for xgettext (see
+-- docs/text-and-languages.md). Loaded as a plain file and compiled with register_script.
+
+local function N_(text) -- a text to translate; looked up where it is shown
+  return text
+end
 
 texts = {
-  title = {"The Keeper's Night", "Majakavahi {o{o"},
-  subtitle = {"A ship is out in the dark, and the beacon has gone out.",
-              "Laev on pimedal merel ja majakatuli on kustunud."},
-  menu_start = {"Begin", "Alusta"},
-  menu_language = {"Language: English", "Keel: eesti"},
-  menu_quit = {"Quit", "V{alju"},
-  hint = {"Left click: walk and use   Right click: look   Space: show hotspots   L: language   Q: quit",
-          "Vasak klahv: k{ai ja kasuta   Parem: vaata   T{uhik: n{aita kohti   L: keel   Q: v{alju"},
-  room_1 = {"The study", "T{o{otuba"},
-  room_2 = {"The garden", "Aed"},
-  room_3 = {"The lantern gallery", "Laterna r{6du"},
-  bag = {"Bag:", "Kott:"},
-  bag_empty = {"empty", "t{uhi"},
-
-  label_shelf = {"Bookshelf", "Raamaturiiul"},
-  label_window = {"Window", "Aken"},
-  label_key = {"Brass key", "Messingv{6ti"},
-  label_candle = {"Candle", "K{u{unal"},
-  label_door = {"Door", "Uks"},
-  label_backdoor = {"Back door", "Tagauks"},
-  label_well = {"Well", "Kaev"},
-  label_lantern = {"Lantern", "Latern"},
-  label_gate = {"Tower gate", "Torni v{arav"},
-  label_moon = {"Moon", "Kuu"},
-  label_stairs = {"Stairs down", "Trepp alla"},
-  label_beacon = {"Beacon", "Majakatuli"},
-  label_sea = {"The sea", "Meri"},
-
-  look_shelf = {"Logbooks of forty winters. The last line: keep the light burning.",
-                "Neljak{umne talve logiraamatud. Viimane rida: hoia tuli p{6lemas."},
-  look_window = {"Out there a ship is fighting the waves.", "Seal v{aljas v{6itleb laev lainetega."},
-  look_key = {"A brass key, warm from the candlelight.", "Messingv{6ti, k{u{unlavalgusest soe."},
-  look_candle = {"A good candle, still burning.", "Hea k{u{unal, p{6leb veel."},
-  look_door = {"The door to the garden.", "Uks aeda."},
-  look_backdoor = {"Back into the warm study.", "Tagasi sooja t{o{otuppa."},
-  look_well = {"Deep and dark. Something splashes far below.",
-               "S{ugav ja pime. Kaugel all midagi sulpsatab."},
-  look_lantern = {"A storm lantern with no candle in it.", "Tormilatern, milles pole k{u{unalt."},
-  look_gate = {"The way up to the light.", "Tee {ules tule juurde."},
-  look_moon = {"Not bright enough for a ship in a storm.", "Tormis laevale pole sellest abi."},
-  look_stairs = {"The stairs lead back down to the garden.", "Trepp viib tagasi aeda."},
-  look_beacon = {"The great beacon, cold and dark.", "Suur majakatuli, k{ulm ja pime."},
-  look_sea = {"A ship's light, tossing on the waves.", "Laeva tuli h{upleb lainetel."},
-
-  took_key = {"Got the brass key.", "Sain messingv{6tme."},
-  took_candle = {"I'll take the candle along.", "V{6tan k{u{unla kaasa."},
-  took_lantern = {"An empty lantern. It needs a light.", "T{uhi latern. Sellesse on valgust vaja."},
-  lantern_lit = {"The candle goes into the lantern. It shines!",
-                 "K{u{unal l{aheb laternasse. N{u{ud see s{arab!"},
-  locked = {"Locked. There must be a key somewhere.", "Lukus. Kuskil peab olema v{6ti."},
-  unlocked = {"The key turns with a clack. The door is open!",
-              "V{6ti keerab kl{6psuga. Uks on lahti!"},
-  beacon_cold = {"The beacon is cold. I need a flame.", "Majakatuli on k{ulm. Mul on leeki vaja."},
-  lantern_empty = {"My lantern is empty. A candle would help.", "Mu latern on t{uhi. K{u{unal aitaks."},
-  beacon_lit = {"The beacon roars to life!", "Majakatuli l{o{ob leegitsema!"},
-  ending_1 = {"The ship turns toward the light", "Laev p{o{orab valguse poole"},
-  ending_2 = {"and finds the harbour.", "ja leiab sadama."},
-  ending_3 = {"Thank you for playing!", "T{aname m{angimast!"},
-  ending_4 = {"Click to return to the title.", "Kl{6psa, et naasta algusesse."},
+  title = N_("The Keeper's Night"),
+  subtitle = N_("A ship is out in the dark, and the beacon has gone out."),
+  menu_start = N_("Begin"),
+  menu_language = N_("Language: English"),
+  menu_quit = N_("Quit"),
+  hint = N_("Left click: walk and use   Right click: look   Space: show hotspots   L: language   Q: quit"),
+  room_1 = N_("The study"),
+  room_2 = N_("The garden"),
+  room_3 = N_("The lantern gallery"),
+  bag = N_("Bag:"),
+  bag_empty = N_("empty"),
+  label_shelf = N_("Bookshelf"),
+  label_window = N_("Window"),
+  label_key = N_("Brass key"),
+  label_candle = N_("Candle"),
+  label_door = N_("Door"),
+  label_backdoor = N_("Back door"),
+  label_well = N_("Well"),
+  label_lantern = N_("Lantern"),
+  label_gate = N_("Tower gate"),
+  label_moon = N_("Moon"),
+  label_stairs = N_("Stairs down"),
+  label_beacon = N_("Beacon"),
+  label_sea = N_("The sea"),
+  look_shelf = N_("Logbooks of forty winters. The last line: keep the light burning."),
+  look_window = N_("Out there a ship is fighting the waves."),
+  look_key = N_("A brass key, warm from the candlelight."),
+  look_candle = N_("A good candle, still burning."),
+  look_door = N_("The door to the garden."),
+  look_backdoor = N_("Back into the warm study."),
+  look_well = N_("Deep and dark. Something splashes far below."),
+  look_lantern = N_("A storm lantern with no candle in it."),
+  look_gate = N_("The way up to the light."),
+  look_moon = N_("Not bright enough for a ship in a storm."),
+  look_stairs = N_("The stairs lead back down to the garden."),
+  look_beacon = N_("The great beacon, cold and dark."),
+  look_sea = N_("A ship's light, tossing on the waves."),
+  took_key = N_("Got the brass key."),
+  took_candle = N_("I'll take the candle along."),
+  took_lantern = N_("An empty lantern. It needs a light."),
+  lantern_lit = N_("The candle goes into the lantern. It shines!"),
+  locked = N_("Locked. There must be a key somewhere."),
+  unlocked = N_("The key turns with a clack. The door is open!"),
+  beacon_cold = N_("The beacon is cold. I need a flame."),
+  lantern_empty = N_("My lantern is empty. A candle would help."),
+  beacon_lit = N_("The beacon roars to life!"),
+  ending_1 = N_("The ship turns toward the light"),
+  ending_2 = N_("and finds the harbour."),
+  ending_3 = N_("Thank you for playing!"),
+  ending_4 = N_("Click to return to the title."),
 }
 
--- The text of a key in the language the global "estonian" picks.
-function tr(key)
-  local pair = texts[key]
-  if pair == nil then
+-- The text of a key in the language chosen (load_translations), as it is to be shown.
+function text_for(key)
+  local english = texts[key]
+  if english == nil then
     return key
   end
-  if get("estonian") then
-    return pair[2]
-  end
-  return pair[1]
+  return tr(english)
 end

@@ -254,6 +254,7 @@ void DEVICE::stop() {
   event_queue = nullptr;
   if (atimer) al_destroy_timer(atimer);
   atimer = nullptr;
+  covers.clear();
   if (font_zuvo) al_destroy_font(font_zuvo);
   font_zuvo = nullptr;
   if (font_fixed) al_destroy_font(font_fixed);
@@ -267,6 +268,16 @@ void DEVICE::stop() {
     if (al_is_audio_installed()) al_uninstall_audio();
   }
   al_uninstall_system();
+}
+
+FONT_COVER* DEVICE::cover(ALLEGRO_FONT* f) const {
+  if (!f) return nullptr;
+  for (auto& [known, c] : covers) {
+    if (known == f) return c.get();
+  }
+  const char* name = f == font_zuvo ? "Ombrin" : f == font_fixed ? "Fixed" : "loaded font";
+  covers.emplace_back(f, std::make_unique<FONT_COVER>(f, name));
+  return covers.back().second.get();
 }
 
 ALLEGRO_FONT* DEVICE::get_font(const char* name) const {
@@ -307,6 +318,11 @@ ALLEGRO_FONT* DEVICE::load_font(const char* fn, int size, int flags) {
 
 void DEVICE::unload_font(ALLEGRO_FONT* loaded) {
   if (!loaded) return;
+  for (auto it = covers.begin(); it != covers.end(); ++it) {
+    if (it->first != loaded) continue;
+    covers.erase(it);
+    break;
+  }
   al_destroy_font(loaded);
   for (auto it = font_buffers.begin(); it != font_buffers.end(); ++it) {
     if (it->first != loaded) continue;

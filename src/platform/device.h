@@ -5,9 +5,12 @@
 // from the caller's DEVICE_OPTIONS.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/font_cover.h"
 
 struct ALLEGRO_DISPLAY;
 struct ALLEGRO_EVENT_QUEUE;
@@ -68,9 +71,13 @@ class DEVICE {
   // Fonts made outside set-up (unit tests, benchmarks): the fixed font becomes the default.
   // The caller keeps them; only stop would destroy them.
   void set_fonts(ALLEGRO_FONT* fixed, ALLEGRO_FONT* text) {
+    covers.clear();
     font_fixed = font = fixed;
     font_zuvo = text;
   }
+  // The characters `f` has, for UTF-8 text: made on first use, kept while the font lives.
+  // None for no font.
+  FONT_COVER* cover(ALLEGRO_FONT* f) const;
   ALLEGRO_FONT* load_font(const char* fn, int size, int flags);  // a TrueType font of data/
   void unload_font(ALLEGRO_FONT* loaded);  // a font of load_font, and its bytes
 
@@ -112,4 +119,5 @@ class DEVICE {
   bool started = false;
   std::string start_failure;
   std::vector<std::pair<ALLEGRO_FONT*, void*>> font_buffers;  // bytes each font reads from
+  mutable std::vector<std::pair<ALLEGRO_FONT*, std::unique_ptr<FONT_COVER>>> covers;
 };

@@ -1,8 +1,13 @@
 // Text escapes and text clamping shared by the drawing and text script functions.
 #include "scripting/drawing.h"
 
+#include <cstring>
+
+#include "base/log.h"
+#include "base/utf8.h"
 #include "base/utils.h"
 #include "objects/object.h"
+#include "platform/font_cover.h"
 
 namespace {
 
@@ -32,6 +37,61 @@ int escaped_char(unsigned char code) {
   }
 }
 
+// ASCII needs no look-up: every font the game uses has it, and control characters pass as
+// they do under the byte rule.
+void append_char(ALLEGRO_USTR* out, int c, const TEXT_RULES& rules) {
+  if (c >= 0x80 && rules.cover && !rules.cover->has(c)) {
+    if (rules.log_missing && c != REPLACEMENT_CHAR && rules.cover->first_miss(c)) {
+      log_line("Font '%s' has no character U+%04X; its replacement is drawn.",
+               rules.cover->name().c_str(), static_cast<unsigned>(c));
+    }
+    c = rules.cover->replacement();
+  }
+  al_ustr_append_chr(out, c);
+}
+
+const unsigned char* bytes(const char* p) {
+  return reinterpret_cast<const unsigned char*>(p);
+}
+
+ALLEGRO_USTR* convert_bytes(const char* text, size_t size) {
+  ALLEGRO_USTR* out = al_ustr_new("");
+  const unsigned char* end = bytes(text) + size;
+  for (const unsigned char* p = bytes(text); p < end && *p; ++p) {
+    if (*p == '{') {
+      if (p + 1 >= end || !p[1]) break;  // a trailing "{" has no second byte
+      ++p;
+      int c = escaped_char(*p);
+      if (c >= 0) al_ustr_append_chr(out, c);
+    } else if (*p < 0x80) {
+      al_ustr_append_chr(out, *p);
+    }
+  }
+  return out;
+}
+
+ALLEGRO_USTR* convert_utf8(const char* text, size_t size, const TEXT_RULES& rules) {
+  ALLEGRO_USTR* out = al_ustr_new("");
+  const unsigned char* p = bytes(text);
+  const unsigned char* end = p + size;
+  while (p < end && *p) {
+    size_t length;
+    int c = decode_utf8(p, end, &length);
+    p += length;
+    if (c != '{') {
+      append_char(out, c, rules);
+      continue;
+    }
+    if (p >= end || !*p) break;  // a trailing "{" has no second character
+    c = decode_utf8(p, end, &length);
+    p += length;
+    if (c < 0x80 && (c = escaped_char(static_cast<unsigned char>(c))) >= 0) {
+      append_char(out, c, rules);
+    }
+  }
+  return out;
+}
+
 constexpr float SCREEN_W = 800.0f;
 constexpr float SCREEN_H = 600.0f;
 
@@ -42,19 +102,22 @@ bool global_flag(OBJECT* global, const char* name) {
 }
 
 ALLEGRO_USTR* convert_text(const char* text) {
-  ALLEGRO_USTR* out = al_ustr_new("");
-  if (!text) return out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    if (*p == '{') {
-      if (!p[1]) break;  // a trailing "{" has no second byte
-      ++p;
-      int c = escaped_char(*p);
-      if (c >= 0) al_ustr_append_chr(out, c);
-    } else if (*p < 0x80) {
-      al_ustr_append_chr(out, *p);
-    }
-  }
-  return out;
+  return convert_text(text, text ? std::strlen(text) : 0, TEXT_RULES{});
+}
+
+ALLEGRO_USTR* convert_text(const char* text, size_t size, const TEXT_RULES& rules) {
+  if (!text) return al_ustr_new("");
+  return rules.utf8 ? convert_utf8(text, size, rules) : convert_bytes(text, size);
+}
+
+size_t text_unit(const char* p, const char* end, bool utf8) {
+  if (p >= end) return 0;
+  size_t length = 1;
+  if (utf8) decode_utf8(bytes(p), bytes(end), &length);
+  if (*p != '{' || p + length >= end) return length;
+  size_t second = 1;  // the escaped character
+  if (utf8) decode_utf8(bytes(p + 1), bytes(end), &second);
+  return length + second;
 }
 
 // Each overflow is truncated before it is tested, and both horizontal tests use the x

@@ -70,5 +70,9 @@ const fun_type fun_table[] = {
     {"save_game", fun_save_game},
     {"load_game", fun_load_game},
     {"save_exists", fun_save_exists},
+    {"text_lines", fun_text_lines},
+    {"draw_text_box", fun_draw_text_box},
+    {"load_translations", fun_load_translations},
+    {"tr", fun_tr},
     {nullptr, nullptr},
 };

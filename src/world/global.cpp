@@ -72,6 +72,7 @@ void WORLD::set_global() {
   g->set("register_sprites_vertically", false);
   g->set("draw_lighting", false);
   g->set("developer_keys", true);  // a finished game may switch the camera keys and F12 off
+  g->set("text_utf8", false);       // texts keep the byte rule unless the game asks for UTF-8
   for (int i = 0; i < 10; ++i) g->set(OPTION_WORDS[i], false);  // not "skipintro", "develop"
   table->init_object(g);
   table->set_global_id(g->get_id());

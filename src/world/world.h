@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "objects/object_table.h"
+#include "world/translations.h"
 
 class DEVICE;
 class PROFILER;
@@ -72,6 +73,14 @@ class WORLD {
   O_FILE* load_file(const char* fn, const char* name);
   bool reread(OBJECT* obj);  // a file, image or sound read again from the data
 
+  // --- translations (translation_load.cpp)
+  // Reads the PO file "data/" + fn as the game's translations; a missing or refused file
+  // is logged and leaves the game untranslated (false).
+  bool load_translations(const char* fn);
+  void clear_translations() { catalogue.clear(); }
+  const TRANSLATIONS& translations() const { return catalogue; }
+  TRANSLATIONS& translations() { return catalogue; }  // filled from bytes by tools and benchmarks
+
   // --- prototypes and instances, the reload of scripts (prototypes.cpp)
   O_PROTOTYPE* register_object(const char* name, const char* script, const char* ns);
   OBJECT* instance_create(const char* name, int otype);
@@ -103,4 +112,5 @@ class WORLD {
   bool exit_requested = false;
   int step_fn = 0;                      // handle of the scripts' `step`, named on the first step
   std::function<void()> deferred_load;  // a checked save waiting for the end of the frame
+  TRANSLATIONS catalogue;
 };
