@@ -156,6 +156,10 @@ void O_EVENT::sort(const char* name) {
 
 void O_EVENT::tidy() {
   if (!table) return;
+  // A listener is only added for a live target, so none can be gone while no object
+  // has left since the last walk: most frames nothing leaves.
+  if (table->departures() == tidied_at) return;
+  tidied_at = table->departures();
   auto gone = [this](const std::unique_ptr<EV_NEST>& nest) {
     return !table->find_object(nest->target);
   };

@@ -2,6 +2,7 @@
 // script function `ns.fun` with the listening object's id (and optionally a variable set).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,4 +40,5 @@ class O_EVENT : public OBJECT {
 
   // Calling order. Each listener stays where it is while the array grows under a walk.
   std::vector<std::unique_ptr<EV_NEST>> listeners;
+  uint64_t tidied_at = 0;  // the table's departures at the last tidy that walked
 };

@@ -148,6 +148,7 @@ void OBJECT_TABLE::fetch_object_list(int type, std::vector<OBJECT*>* out) {
 void OBJECT_TABLE::destroy_object(OBJECT* obj) {
   if (!obj) return;
   obj->broken = true;
+  ++departed;
   if (object_kind(obj->type)) object_by_name.changed(obj->type);
   if (!obj->queued) {
     obj->queued = true;
@@ -180,6 +181,7 @@ bool OBJECT_TABLE::change_id(OBJECT* obj, int id) {
 
 void OBJECT_TABLE::unlink(OBJECT* obj) {
   if (obj->in_chain) {
+    ++departed;
     if (obj->id > 0 && object_by_id.get(obj->id) == obj) object_by_id.erase(obj->id);
     object_by_name.remove(obj);
     --chain_count[obj->type];

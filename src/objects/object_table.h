@@ -64,6 +64,9 @@ class OBJECT_TABLE {
   // For reading ahead only: the id's entry brought towards the processor, and the object
   // the index holds for it, live or destroyed, without touching the object.
   void prefetch_id(int id) const { object_by_id.prefetch(id); }
+  // Counts the objects that stopped being found by id (destroyed, unlinked, renumbered):
+  // a holder of ids that saw the same count at its last tidy has nothing to drop.
+  uint64_t departures() const { return departed; }
   OBJECT* indexed(int id) const { return id > 0 ? object_by_id.get(id) : nullptr; }
   OBJECT* find_object_varval(int type, const char* name, int value);
   OBJECT* find_object_varval(int type, const char* name, const char* value);
@@ -103,6 +106,7 @@ class OBJECT_TABLE {
   NAME_INDEX object_by_name;                // "name" index over the chains
   int chain_count[OBJECT_TYPE_COUNT] = {};  // objects in the chains of each type
   int global_id = 0;
+  uint64_t departed = 1;
 
   NO_SCRIPTS no_scripts;
   SCRIPT_DOOR* scripts = &no_scripts;
