@@ -9,6 +9,7 @@
 #include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/mistakes.h"
 #include "scripting/script_context.h"
 #include "world/world.h"
 
@@ -27,6 +28,7 @@ void draw_timer(PROFILER* profiler) {
 // bitmap, or none when there is nothing to draw (the timer runs either way).
 ALLEGRO_BITMAP* begin_image_draw(lua_State* L, WORLD* world) {
   OBJECT* obj = world->objects().find_object_varval(T_IMAGE, "name", arg_str(L, 1));
+  if (!obj) report_unknown_image(L, arg_str(L, 1));
   O_IMAGE* image = obj ? obj->to_image() : nullptr;
   draw_timer(world->profiler());
   return image ? image->get_bmp() : nullptr;
@@ -109,7 +111,10 @@ int fun_draw_sprite(lua_State* L) {
   OBJECT_TABLE& objects = world->objects();
   OBJECT* obj = objects.find_object_varval(T_SPRITE, "name", arg_str(L, 1));
   O_SPRITE* sprite = obj ? obj->to_sprite() : nullptr;
-  if (!sprite) return 0;
+  if (!sprite) {
+    report_unknown_sprite(L, arg_str(L, 1));
+    return 0;
+  }
   double alpha = arg_coord(L, 7);
   if (!(alpha > 0.01)) return 0;
   SPRITE_FRAME frame;

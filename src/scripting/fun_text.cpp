@@ -14,6 +14,7 @@
 #include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/mistakes.h"
 #include "scripting/script_context.h"
 #include "world/world.h"
 
@@ -32,6 +33,7 @@ ALLEGRO_FONT* font_for(lua_State* L, const WORLD* world, int index) {
   const DEVICE* device = world->device();
   if (!device) return nullptr;
   if (lua_gettop(L) >= index && lua_isstring(L, index)) {
+    check_font_name(L, lua_tostring(L, index));
     return device->get_font(lua_tostring(L, index));
   }
   return device->get_font();

@@ -50,6 +50,11 @@ std::string take_traceback() {
   return taken;
 }
 
+void log_argument_detail(const char* message) {
+  std::string detail = take_argument_detail(message);
+  if (!detail.empty()) log_bug("%s", detail.c_str());
+}
+
 void log_traceback(const char* func, const std::string& traceback) {
   if (!traceback.empty()) log_bug("in `%s', %s", func ? func : "", traceback.c_str());
 }
@@ -131,6 +136,7 @@ void LUA_STATE::load(const char* path) {
     log_bug("LUA_STATE: Run-time error loading %s!", filepath.c_str());
     const char* msg = lua_tostring(lua, -1);
     log_bug("Error message: %s", msg ? msg : "(error object is not a string)");
+    log_argument_detail(msg);
     log_traceback(filepath.c_str(), take_traceback());
   }
   lua_settop(lua, top);
