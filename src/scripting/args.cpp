@@ -72,7 +72,8 @@ void note_argument(lua_State* L, int index, const char* expected) {
 
 void note_count(lua_State* L, const char* message, int count) {
   note(message, std::string(running_function(L)) + ": needs " + std::to_string(count) +
-                    " arguments, got " + std::to_string(lua_gettop(L)));
+                    (count == 1 ? " argument, got " : " arguments, got ") +
+                    std::to_string(lua_gettop(L)));
 }
 
 // A check that raised the fixed message on its own: every argument given, as they came.
