@@ -134,4 +134,33 @@ assert_status 1
 assert_log_line "### BUG ### File not found: data/script/items.lua"
 assert_log_line "### BUG ### data/script/Main.lua:1: register_object: the script file data/script/items.lua does not exist"
 assert_log_line "### BUG ### Fatal error, code 2004. Shutting down."
+# --- in a window: the game's picture dimmed under the error, keys from the keyboard;
+# skipping step (started anew each frame) leaves the rest of the game running
+e2e_start_xvfb
+e2e_main_lua 'n = 0
+function main() end
+function step() n = n + 1 if n > 30 then draw_imag() end end
+function redraw() set_color(255, 0, 0) draw_filled_rectangle(0, 0, 800, 600) end'
+rm -f "$SCRATCH/log.txt"
+e2e_start_game windowed no_sound no_datafile develop
+e2e_wait_window
+e2e_wait_until "$E2E_PATIENCE" screen_up || e2e_fail "no error screen"
+window_red() {  # the red of the window's pixel at x, y
+  import -window root "$SCRATCH/window.png" || e2e_fail "cannot take a picture of the screen"
+  convert "$SCRATCH/window.png" -format "%[fx:int(255*p{$((X + $1)),$((Y + $2))}.r)]" info:
+}
+eval "$(xdotool getwindowgeometry --shell "$GAME_WINDOW")"
+dimmed() { local r; r="$(window_red 400 590)"; [ "$r" -gt 40 ] && [ "$r" -lt 160 ]; }
+e2e_wait_until "$E2E_PATIENCE" dimmed || e2e_fail "the picture under the error is not dimmed red: $(window_red 400 590)"
+xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null
+xdotool key F6
+skipped() { grep -qxF "Error screen: skip" "$SCRATCH/log.txt" 2>/dev/null; }
+e2e_wait_until "$E2E_PATIENCE" skipped || e2e_fail "F6 did not skip"
+bright() { [ "$(window_red 400 590)" -gt 200 ]; }
+e2e_wait_until "$E2E_PATIENCE" bright || e2e_fail "the game did not go on drawing"
+assert_log_line "Skipped from now on: step"
+e2e_close_window
+e2e_wait_game 30
+assert_status_zero
+assert_report
 echo "PASS"
