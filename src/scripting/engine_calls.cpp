@@ -388,6 +388,7 @@ AFTER_ERROR THE_SCRIBE::engine_call_failed(lua_State* L, int fn, const char* lt_
   failure.detail = detail;
   failure.traceback = traceback;
   paused = true;
+  call_profile.break_run();
   AFTER_ERROR choice = error_pause->on_script_error(failure);
   paused = false;
   if (choice == AFTER_ERROR::SKIP) {

@@ -166,7 +166,8 @@ int fun_set(lua_State* L) {
   int n = lua_gettop(L);
   ACCESS access = check_access_args(L, n, 2);
   const char* name = access.name;
-  WORLD* world = script_context(L).world;
+  SCRIPT_CONTEXT& cx = script_context(L);
+  WORLD* world = cx.world;
   TIMED timed(world->profiler(), TIMER_SET);
   if (OBJECT* obj = object_for_access(world, access)) {
     VARSET* vars = obj->get_varset();
@@ -178,7 +179,7 @@ int fun_set(lua_State* L) {
     } else if (kind == LUA_TNUMBER) {
       vars->set_interned(name, static_cast<double>(lua_tonumber(L, n)));
     }
-    if (script_context(L).mistakes) check_kind_kept(L, obj, name, n);
+    if (cx.mistakes) check_kind_kept(L, obj, name, n);
   }
   return 0;
 }

@@ -29,11 +29,11 @@ float saturated_float(double v) {
 
 // The font named by the optional argument at `index`, if it passes the string test;
 // otherwise the device's default font. None without a device (tests, tools).
-ALLEGRO_FONT* font_for(lua_State* L, const WORLD* world, int index) {
-  const DEVICE* device = world->device();
+ALLEGRO_FONT* font_for(lua_State* L, const SCRIPT_CONTEXT& cx, int index) {
+  const DEVICE* device = cx.world->device();
   if (!device) return nullptr;
   if (lua_gettop(L) >= index && lua_isstring(L, index)) {
-    check_font_name(L, lua_tostring(L, index));
+    if (cx.mistakes) check_font_name(L, lua_tostring(L, index));
     return device->get_font(lua_tostring(L, index));
   }
   return device->get_font();
@@ -88,7 +88,8 @@ int fun_draw_text(lua_State* L) {
   require_args(L, 3);
   require_string(L, 1);
   require_numbers(L, 2, 3);
-  WORLD* world = script_context(L).world;
+  SCRIPT_CONTEXT& cx = script_context(L);
+  WORLD* world = cx.world;
   PROFILER* profiler = world->profiler();
   draw_timer(profiler);
   const char* text = arg_str(L, 1);
@@ -102,7 +103,7 @@ int fun_draw_text(lua_State* L) {
     lua_pushfstring(L, "bad font_align: %s", word);
     return lua_error(L);
   }
-  if (ALLEGRO_FONT* font = font_for(L, world, 4)) {
+  if (ALLEGRO_FONT* font = font_for(L, cx, 4)) {
     draw_clamped_text(font, global, align, x, y, text);
   }
   draw_timer(profiler);
@@ -112,8 +113,9 @@ int fun_draw_text(lua_State* L) {
 int fun_text_dimentions(lua_State* L) {
   require_args_incorrect(L, 1);
   require_string(L, 1);
-  WORLD* world = script_context(L).world;
-  ALLEGRO_FONT* font = font_for(L, world, 2);
+  SCRIPT_CONTEXT& cx = script_context(L);
+  WORLD* world = cx.world;
+  ALLEGRO_FONT* font = font_for(L, cx, 2);
   TEXT_SIZE size;
   if (font) {
     ALLEGRO_USTR* ustr = convert_text(arg_str(L, 1));

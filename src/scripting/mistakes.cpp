@@ -42,7 +42,7 @@ void report_unknown_sprite(lua_State* L, const char* name) {
 }
 
 void check_font_name(lua_State* L, const char* name) {
-  if (!mistakes_of(L) || !name || !str_cmp(name, "Ombrin") || !str_cmp(name, "Fixed")) return;
+  if (!name || !str_cmp(name, "Ombrin") || !str_cmp(name, "Fixed")) return;
   report_mistake(L, [&] {
     return std::string(running_function(L)) + ": no font named \"" + name +
            "\", the fixed font is used";

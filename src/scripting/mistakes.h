@@ -41,5 +41,6 @@ const char* kind_of_value(const class VALUE* value);
 // The images and sprites the drawing and measuring functions look up by name.
 void report_unknown_image(lua_State* L, const char* name);
 void report_unknown_sprite(lua_State* L, const char* name);
-// A font name the device does not know: it draws with the fixed font instead.
+// With develop (the caller checks): a font name the device does not know, which draws
+// with the fixed font instead.
 void check_font_name(lua_State* L, const char* name);
