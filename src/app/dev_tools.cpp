@@ -54,9 +54,12 @@ bool reload_path(THE_GAME* game, const std::string& path) {
   for (OBJECT* obj : objects) {
     if (source_of(obj) != path || !game->world().reread(obj)) continue;
     if (obj->to_file() && is_script(path)) {
-      if (game->objects().door().reload(path.c_str())) {
+      SCRIPT_DOOR& door = game->objects().door();
+      if (door.reload(path.c_str())) {
         log_line("Live reload: script %s", path.c_str());
         script_ran = true;
+      } else if (!door.ready()) {
+        script_ran = true;  // no state yet: the first load, on the error screen, takes it
       }
     } else {
       log_line("Live reload: %s %s", kind_of(obj), path.c_str());

@@ -53,8 +53,11 @@ std::vector<std::string> error_screen_lines(const SCRIPT_FAILURE& failure, size_
   add_cut(&lines, failure.detail, width);
   add_cut(&lines, failure.traceback, width);
   lines.push_back("");
-  lines.push_back("F5 retry (or save the fixed script)   F6 skip " + failure.function +
-                  " from now on   F7 quit   F8 console");
+  bool file = failure.function.size() > 4 &&
+              failure.function.compare(failure.function.size() - 4, 4, ".lua") == 0;
+  std::string skip = file ? "F6 go on without " + failure.function
+                          : "F6 skip " + failure.function + " from now on";
+  lines.push_back("F5 retry (or save the fixed script)   " + skip + "   F7 quit   F8 console");
   return lines;
 }
 

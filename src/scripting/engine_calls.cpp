@@ -365,6 +365,19 @@ void THE_SCRIBE::start(const char* lt_name, int fn, const int* ids, int count) {
   }
 }
 
+AFTER_ERROR THE_SCRIBE::load_failed(const char* path, const char* message) {
+  if (!error_pause || paused || fatal_code() != 0) return AFTER_ERROR::QUIT;
+  SCRIPT_FAILURE failure;
+  failure.function = path;
+  failure.line = std::string("Syntax error loading ") + path + ": " + (message ? message : "");
+  paused = true;
+  call_profile.break_run();
+  AFTER_ERROR choice = error_pause->on_script_error(failure);
+  paused = false;
+  if (choice == AFTER_ERROR::QUIT) report_fatal(1, nullptr);
+  return choice;
+}
+
 AFTER_ERROR THE_SCRIBE::engine_call_failed(lua_State* L, int fn, const char* lt_name,
                                            const std::string& traceback) {
   const char* func = function_name(fn).dotted.c_str();

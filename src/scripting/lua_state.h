@@ -89,6 +89,7 @@ class LUA_STATE {
 
  private:
   void create_interpreter();
+  bool compile(const class O_FILE* script);
   const std::vector<int>& make_function_keys(int fn);
 
   SCRIPT_CONTEXT* context;

@@ -102,6 +102,9 @@ class THE_SCRIBE : public SCRIPT_DOOR {
   // the call is to run again.
   AFTER_ERROR engine_call_failed(lua_State* L, int fn, const char* lt_name,
                                  const std::string& traceback);
+  // A script file that does not compile: QUIT (fatal, as always) unless the error pause
+  // takes it; RETRY to compile it again, SKIP to go on without it.
+  AFTER_ERROR load_failed(const char* path, const char* message);
   // Runs one line of Lua in MAIN_STATE, as an expression when it is one: the values it
   // gives (and what it prints) as text; false with the error's message.
   bool run_line(const std::string& line, std::string* output);

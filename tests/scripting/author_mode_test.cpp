@@ -1,11 +1,15 @@
 // The author's mode: argument errors that say which argument, mistakes reported once per
 // place, the error pause (retry, skip, quit) and the console's lines.
+#include <allegro5/allegro.h>
+
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "base/log.h"
 #include "scripting/error_pause.h"
 #include "scripting/mistakes.h"
+#include "objects/file.h"
 #include "scripting/script_fixture.h"
 #include "values/varset.h"
 
@@ -185,6 +189,47 @@ TEST_F(AuthorModeTest, AFailureWhilePausedIsLoggedWithoutASecondPause) {
                     "data/script/Main.lua:1: two"));
   EXPECT_EQ(fatal_code(), 0);
   scribe->set_develop(false, nullptr);
+}
+
+// The file object's text replaced, as a live reload reads a saved file again.
+void rewrite(OBJECT* file, const std::string& text) {
+  auto* bytes = static_cast<unsigned char*>(al_malloc(text.size() + 1));
+  std::memcpy(bytes, text.c_str(), text.size() + 1);
+  file->to_file()->set_contents(bytes, static_cast<int64_t>(text.size() + 1), ".lua");
+}
+
+TEST_F(AuthorModeTest, AScriptThatDoesNotCompileIsCompiledAgainOrLeftOut) {
+  SCRIPTED_PAUSE pause;
+  load_main("kept = 1");
+  OBJECT* hero = add_script_file("data/script/hero.lua", "hero = {", "hero");
+  scribe->set_develop(true, &pause);
+
+  pause.choices = {AFTER_ERROR::RETRY};
+  pause.during = [hero] { rewrite(hero, "hero = { loaded = 1 }"); };
+  scribe->load("Main", "data/script/hero.lua");
+  ASSERT_EQ(pause.seen.size(), 1u);
+  EXPECT_EQ(pause.seen[0].function, "data/script/hero.lua");
+  EXPECT_NE(pause.seen[0].line.find("data/script/hero.lua:1:"), std::string::npos);
+  EXPECT_TRUE(log->has_line("### BUG ### LUA_STATE: Syntax error loading data/script/hero.lua!"));
+  EXPECT_TRUE(log->has_line("data/script/hero.lua loaded."));
+  std::string out;
+  scribe->run_line("hero.loaded + kept", &out);
+  EXPECT_EQ(out, "2");  // the state lived on
+
+  pause.choices = {AFTER_ERROR::SKIP};
+  pause.during = nullptr;
+  rewrite(hero, "hero = ");
+  scribe->load("Main", "data/script/hero.lua");
+  EXPECT_EQ(pause.seen.size(), 2u);
+  EXPECT_TRUE(scribe->ready());
+  EXPECT_EQ(fatal_code(), 0);
+
+  pause.choices = {AFTER_ERROR::QUIT};
+  scribe->load("Main", "data/script/hero.lua");
+  EXPECT_EQ(fatal_code(), 1);
+  EXPECT_FALSE(scribe->ready());  // as without develop: the state is paralyzed
+  scribe->set_develop(false, nullptr);
+  clear_fatal();
 }
 
 TEST_F(AuthorModeTest, ConsoleLinesShowValuesPrintsAndErrors) {
