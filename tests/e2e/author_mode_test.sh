@@ -17,7 +17,7 @@ hero_lua() {  # the body of hero.draw; written beside and moved over, as editors
   mv "$SCRATCH/data/hero.tmp" "$SCRATCH/data/script/hero.lua"
 }
 
-e2e_main_lua '-- Main.lua
+MAIN_LUA='-- Main.lua
 function main()
   register_object("Hero", "hero.lua")
   register_script("hero")
@@ -32,6 +32,7 @@ function step()
   if n == 40 then log("went on") game_exit() end
 end
 function redraw() end'
+e2e_main_lua "$MAIN_LUA"
 
 run_case() {  # input file text, then the option words
   rm -f "$SCRATCH/log.txt"
@@ -110,10 +111,25 @@ assert_log_line "saved fix at 3"
 assert_log_line "went on"
 assert_report
 
+# --- a syntax error in Main.lua at the start: saving the fixed file starts the game
+e2e_main_lua 'function main( log("started") end'
+rm -f "$SCRATCH/log.txt"
+e2e_start_game headless no_sound no_datafile develop input=input.txt frames=100000
+e2e_wait_until "$E2E_PATIENCE" screen_up || e2e_fail "no error screen"
+e2e_main_lua 'function main() log("started") game_exit() end
+function step() end
+function redraw() end'
+e2e_wait_game 60
+assert_status_zero
+assert_log_line "### BUG ### LUA_STATE: Syntax error loading data/script/Main.lua!"
+assert_log_line "Error screen: retry"
+assert_log_line "started"
+assert_report
+
 # --- mistakes that pass in silence, each reported once with its place, only with develop
 hero_lua 'draw_text("hi", 1, 1, "Bogus") draw_image("nope", 0, 0)'
 e2e_main_lua "$(sed 's/^  set("room_id", 7)$/  set("room_id", 7) set("room_id", "7") trigger_all("OPEN_DOOR")/' \
-  "$SCRATCH/data/script/Main.lua")"
+  <<<"$MAIN_LUA")"
 run_case '' no_datafile develop frames=200
 assert_status_zero
 assert_log_line '### BUG ### data/script/hero.lua:4: draw_text: no font named "Bogus", the fixed font is used'
