@@ -1,6 +1,7 @@
 // Script dispatch: raising an event for 1,000 listeners beside calling the same Lua
 // function 1,000 times with a plain lua_pcall (compare the two per call: the goal is at
-// most 1.5 times), the profile per function's share of that, and get / set from Lua.
+// most 1.5 times), the profile per function's share of that, get / set from Lua, and
+// what the author's mode ("develop") costs set and dispatch.
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 
 #include "app/game.h"
 #include "scripting/call_profile.h"
+#include "scripting/error_pause.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
 #include "support/script_file.h"
@@ -114,3 +116,37 @@ void BM_SetFromLua(benchmark::State& state) {
 BENCHMARK(BM_SetFromLua)->Arg(0)->Arg(14);
 
 }  // namespace
+
+// The author's mode beside the player's, in one run: arg 0 without develop, 1 with it
+// (mistake checks on, calls kept for a retry).
+class NO_PAUSE : public ERROR_PAUSE {
+ public:
+  AFTER_ERROR on_script_error(const SCRIPT_FAILURE&) override { return AFTER_ERROR::QUIT; }
+};
+
+void BM_SetWithDevelop(benchmark::State& state) {
+  ScriptWorld world;
+  NO_PAUSE pause;
+  world.game->scribe()->set_develop(state.range(0) != 0, &pause);
+  lua_State* L = world.lua();
+  constexpr int CALLS = 1000;
+  for (auto _ : state) {
+    lua_getglobal(L, "set_loop");
+    lua_pushinteger(L, world.last);
+    lua_pushinteger(L, CALLS);
+    lua_pcall(L, 2, 0, 0);
+  }
+  world.game->scribe()->set_develop(false, nullptr);
+  state.SetItemsProcessed(state.iterations() * CALLS);
+}
+BENCHMARK(BM_SetWithDevelop)->ArgName("develop")->Arg(0)->Arg(1);
+
+void BM_TriggerWithDevelop(benchmark::State& state) {
+  ScriptWorld world;
+  NO_PAUSE pause;
+  world.game->scribe()->set_develop(state.range(0) != 0, &pause);
+  for (auto _ : state) world.game->world().trigger("PING", nullptr);
+  world.game->scribe()->set_develop(false, nullptr);
+  state.SetItemsProcessed(state.iterations() * LISTENERS);
+}
+BENCHMARK(BM_TriggerWithDevelop)->ArgName("develop")->Arg(0)->Arg(1);

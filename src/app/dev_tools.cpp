@@ -46,20 +46,26 @@ bool is_script(const std::string& path) {
 }
 
 // Every file, image and sound object read from `path` takes the new contents; a script
-// runs again in "Main".
-void reload_path(THE_GAME* game, const std::string& path) {
+// runs again in "Main". True when a script ran again without error.
+bool reload_path(THE_GAME* game, const std::string& path) {
+  bool script_ran = false;
   std::vector<OBJECT*> objects;
   for (int type : {T_FILE, T_IMAGE, T_AUDIO}) game->objects().fetch_object_list(type, &objects);
   for (OBJECT* obj : objects) {
     if (source_of(obj) != path || !game->world().reread(obj)) continue;
     if (obj->to_file() && is_script(path)) {
-      if (game->objects().door().reload(path.c_str())) {
+      SCRIPT_DOOR& door = game->objects().door();
+      if (door.reload(path.c_str())) {
         log_line("Live reload: script %s", path.c_str());
+        script_ran = true;
+      } else if (!door.ready()) {
+        script_ran = true;  // no state yet: the first load, on the error screen, takes it
       }
     } else {
       log_line("Live reload: %s %s", kind_of(obj), path.c_str());
     }
   }
+  return script_ran;
 }
 
 // The profile per script function counts the whole run; the overlay shows what each
@@ -160,13 +166,15 @@ void DEV_TOOLS::on_key_down(int keycode) {
   if (develop && keycode == OVERLAY_KEY) overlay_shown = !overlay_shown;
 }
 
-void DEV_TOOLS::reload_changes(THE_GAME* game) {
-  if (!watch) return;
+bool DEV_TOOLS::reload_changes(THE_GAME* game) {
+  if (!watch) return false;
   std::vector<std::string> changed = watch->poll();
-  if (changed.empty()) return;
+  if (changed.empty()) return false;
+  bool script_ran = false;
   game->profiler().toggle(TIMER_LOADING);
-  for (const std::string& path : changed) reload_path(game, path);
+  for (const std::string& path : changed) script_ran |= reload_path(game, path);
   game->profiler().toggle(TIMER_LOADING);
+  return script_ran;
 }
 
 void DEV_TOOLS::after_draw(THE_GAME* game, double frame_seconds) {

@@ -33,7 +33,10 @@ class DEV_TOOLS {
 
   void start(THE_GAME* game);  // after set-up
   void on_key_down(int keycode);
-  void reload_changes(THE_GAME* game);  // before the step: files changed on disk
+  // Before the step: files changed on disk. True when a script among them ran again
+  // without error.
+  bool reload_changes(THE_GAME* game);
+  bool is_developing() const { return develop; }
   // After the game's picture is drawn, before it is shown: the screenshot asked for, then
   // the overlay over the display.
   void after_draw(THE_GAME* game, double frame_seconds);

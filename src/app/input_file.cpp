@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ const EVENT_WORD EVENT_WORDS[] = {
     {"button_down", INPUT_BUTTON_DOWN, 1, 1, "button_down wants one button"},
     {"button_up", INPUT_BUTTON_UP, 1, 1, "button_up wants one button"},
     {"screenshot", INPUT_SCREENSHOT, 1, 1, "screenshot wants one file name"},
+    {"text", INPUT_TEXT, 1, SIZE_MAX, "text wants the text typed"},
 };
 
 const char* const BUTTON_NAMES[] = {nullptr, "left", "right", "middle"};
@@ -131,6 +133,8 @@ bool parse_arguments(const EVENT_WORD& e, const std::vector<std::string>& args, 
     case INPUT_BUTTON_UP:
       if (!parse_button(args[0], &line->button)) *why = "unknown button " + quoted(args[0]);
       return line->button != 0;
+    case INPUT_TEXT:
+      return true;  // the raw rest of the line: parse_input takes it
     case INPUT_SCREENSHOT:
       line->text = args[0];
       if (args[0].find('\0') != std::string::npos) {
@@ -171,6 +175,15 @@ bool parse_line(const std::vector<std::string>& words, int last_frame, INPUT_LIN
   return parse_arguments(*e, args, line, why);
 }
 
+// The rest of a "text" line after the event word and one blank, "#" and all.
+std::string text_after_event(const std::string& raw) {
+  size_t at = raw.find("text");
+  std::string rest = raw.substr(at + 4);
+  if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
+  return rest;
+}
+
 std::string format_number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", v);  // reads back to the same double
@@ -194,6 +207,7 @@ bool parse_input(const std::string& text, std::vector<INPUT_LINE>* lines, std::s
       *error = "line " + std::to_string(number) + ": " + why;
       return false;
     }
+    if (line.kind == INPUT_TEXT) line.text = text_after_event(raw);
     last_frame = line.frame;
     lines->push_back(line);
   }
@@ -218,6 +232,8 @@ std::string format_input_line(const INPUT_LINE& line) {
     }
     case INPUT_SCREENSHOT:
       return out + "screenshot " + line.text;
+    case INPUT_TEXT:
+      return out + "text " + line.text;
   }
   return out;
 }

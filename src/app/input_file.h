@@ -7,6 +7,7 @@
 //   131 button_down left            left, right, middle, or a button number
 //   133 button_up left
 //   200 screenshot title.png        the picture of that frame, as PNG
+//   210 text get("room_id")         typed into the console: the rest of the line, as it is
 // Frame 1 is the first frame after the main script has loaded; frames never go back.
 #pragma once
 
@@ -20,13 +21,14 @@ enum INPUT_KIND {
   INPUT_BUTTON_DOWN,
   INPUT_BUTTON_UP,
   INPUT_SCREENSHOT,
+  INPUT_TEXT,
 };
 
 struct INPUT_LINE {
   int frame = 1;
   INPUT_KIND kind = INPUT_KEY_DOWN;
   int keycode = 0;   // keys: the Allegro key code of `text`
-  std::string text;  // keys: the key name; screenshots: the file name
+  std::string text;  // keys: the key name; screenshots: the file name; text: the text
   double x = 0.0;    // mouse_move: game coordinates and wheel position
   double y = 0.0;
   int z = 0;

@@ -24,6 +24,7 @@ class INPUT_TAPE {
 
   // The next replayed line of `frame`, or none when that frame has no more.
   const INPUT_LINE* next(int frame);
+  bool has_more() const { return replaying && cursor < lines.size(); }
 
   void record(const INPUT_LINE& line);
   void close();  // ends the recording; the tape replays nothing more

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/console.h"
 #include "app/dev_tools.h"
+#include "app/error_screen.h"
 #include "app/game.h"
 #include "base/log.h"
 #include "base/utils.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
+#include "scripting/scribe.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ struct LOOP {
   int frames = 0;                  // frames run so far
   std::vector<std::string> shots;  // screenshots due after the next frame is drawn
   DEV_TOOLS tools;
+  CONSOLE console;  // with develop
 };
 
 // Replays and headless runs draw the same random numbers every time.
@@ -84,6 +88,7 @@ const char* button_name(unsigned int button) {
 }
 
 void on_key(THE_GAME* game, LOOP* loop, int keycode, const char* name, bool down) {
+  if (loop->tools.is_developing() && loop->console.take_key(game->scribe(), keycode, down)) return;
   game->profiler().toggle(TIMER_STEP);
   INPUT_LINE line;
   line.kind = down ? INPUT_KEY_DOWN : INPUT_KEY_UP;
@@ -178,6 +183,13 @@ bool is_device_input(const ALLEGRO_EVENT& ev) {
   }
 }
 
+// Typed text goes to the console only; the scripts see keys, not characters.
+void type_char(LOOP* loop, int unichar) {
+  if (loop->console.is_open() && unichar >= 0x20 && unichar < 0x7f) {
+    loop->console.type(std::string(1, static_cast<char>(unichar)));
+  }
+}
+
 // False when the loop must go straight back to its top without offering a frame.
 bool handle_event(THE_GAME* game, LOOP* loop, const ALLEGRO_EVENT& ev, bool loaded) {
   // A replay is the whole input: the player's hand on the mouse would change it.
@@ -194,6 +206,9 @@ bool handle_event(THE_GAME* game, LOOP* loop, const ALLEGRO_EVENT& ev, bool load
       break;
     case ALLEGRO_EVENT_KEY_UP:
       on_key(game, loop, ev.keyboard.keycode, al_keycode_to_name(ev.keyboard.keycode), false);
+      break;
+    case ALLEGRO_EVENT_KEY_CHAR:
+      type_char(loop, ev.keyboard.unichar);
       break;
     case ALLEGRO_EVENT_MOUSE_AXES:
     case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
@@ -231,6 +246,9 @@ void feed_input(THE_GAME* game, LOOP* loop) {
         break;
       case INPUT_SCREENSHOT:
         loop->shots.push_back(line->text);
+        break;
+      case INPUT_TEXT:
+        loop->console.type(line->text);
         break;
     }
   }
@@ -306,6 +324,7 @@ void do_frame(THE_GAME* game, LOOP* loop) {
   game->draw();
   take_screenshots(game, loop);
   loop->tools.after_draw(game, loop->headless ? 0.0 : al_get_time() - now);
+  loop->console.draw(game->device().get_display(), game->device().get_font());
   if (game->device().get_display()) {
     game->profiler().toggle(TIMER_FLIP);
     render::flip();
@@ -333,6 +352,67 @@ void headless_turn(THE_GAME* game, LOOP* loop, bool loaded) {
   loop->redraw = true;
   do_frame(game, loop);
 }
+
+// The main loop's side of the error screen: each turn is a frame's time in which keys,
+// typed text and live reloads are taken; nothing reaches the scripts.
+class LOOP_PAUSE : public PAUSED_INPUT {
+ public:
+  LOOP_PAUSE(THE_GAME* game, LOOP* loop) : game(game), loop(loop) {}
+  bool turn(ERROR_SCREEN* screen) override {
+    if (game->world().exit_is_requested()) return false;  // game_exit from the console
+    return loop->headless ? headless_turn(screen) : device_turn(screen);
+  }
+  bool script_reloaded() override { return loop->tools.reload_changes(game); }
+
+ private:
+  void key(ERROR_SCREEN* screen, int keycode, bool down) {
+    if (loop->console.take_key(game->scribe(), keycode, down)) return;
+    if (down) screen->on_key(keycode);
+  }
+
+  bool device_turn(ERROR_SCREEN* screen) {
+    double until = al_get_time() + 1.0 / game->world().get_max_fps();
+    ALLEGRO_EVENT ev;
+    for (double left; (left = until - al_get_time()) > 0.0;) {
+      if (!al_wait_for_event_timed(loop->queue, &ev, static_cast<float>(left))) break;
+      switch (ev.type) {
+        case ALLEGRO_EVENT_DISPLAY_CLOSE:
+          return false;
+        case ALLEGRO_EVENT_KEY_DOWN:
+        case ALLEGRO_EVENT_KEY_UP:
+          key(screen, ev.keyboard.keycode, ev.type == ALLEGRO_EVENT_KEY_DOWN);
+          break;
+        case ALLEGRO_EVENT_KEY_CHAR:
+          type_char(loop, ev.keyboard.unichar);
+          break;
+        default:
+          break;  // timer ticks and the mouse wait for the game
+      }
+    }
+    return true;
+  }
+
+  // A headless turn is a frame of the input file: its keys and text are taken here.
+  bool headless_turn(ERROR_SCREEN* screen) {
+    INPUT_TAPE& tape = game->get_input_tape();
+    ++loop->frames;
+    while (const INPUT_LINE* line = tape.next(loop->frames + 1)) {
+      if (line->kind == INPUT_KEY_DOWN || line->kind == INPUT_KEY_UP) {
+        key(screen, line->keycode, line->kind == INPUT_KEY_DOWN);
+      } else if (line->kind == INPUT_TEXT) {
+        loop->console.type(line->text);
+      }
+    }
+    int limit = game->get_run_options().frames;
+    if (limit > 0 && loop->frames >= limit) return false;
+    if (limit <= 0 && !tape.has_more()) return false;  // nothing left that could answer
+    al_rest(1.0 / game->world().get_max_fps());        // time for a live reload to be seen
+    return true;
+  }
+
+  THE_GAME* game;
+  LOOP* loop;
+};
 
 }  // namespace
 
@@ -385,6 +465,9 @@ void THE_GAME::run() {
     al_flush_event_queue(dev.get_event_queue());
   }
   loop.tools.start(this);
+  LOOP_PAUSE pause(this, &loop);
+  ERROR_SCREEN error_screen(this, &pause, &loop.console);
+  if (scripts) scripts->set_develop(loop.tools.is_developing(), &error_screen);
   flush_report();
 
   loop.queue = dev.get_event_queue();
@@ -405,6 +488,7 @@ void THE_GAME::run() {
     if (loop.redraw && al_is_event_queue_empty(loop.queue)) do_frame(this, &loop);
   }
 
+  if (scripts) scripts->set_develop(false, nullptr);  // the screen goes with this frame
   // Whatever ended the loop, a fatal code is said: the exit status will say it too.
   if (fatal_code() != 0) log_bug("Fatal error, code %d. Shutting down.", fatal_code());
   write_profile_report(al_get_time() - loop.run_start);

@@ -5,12 +5,21 @@
 
 #include <lua5.2/lua.hpp>
 
+#include <string>
+
 #include "objects/object.h"
 
 extern const char* const NOT_ENOUGH_ARGUMENTS;  // "not enough arguments"
 extern const char* const INCORRECT_ARGUMENTS;   // "incorrect arguments"
 
 [[noreturn]] void raise_error(lua_State* L, const char* message);
+// "incorrect arguments", noting that argument `index` was not `expected` ("a table").
+[[noreturn]] void raise_argument_error(lua_State* L, int index, const char* expected);
+// The line that names what was wrong with the arguments of the last failed check,
+// "set_color: argument 1 must be a number, got string \"red\"", if the error value
+// `message` is that check's; taken once, "" otherwise.
+std::string take_argument_detail(const char* message);
+const char* running_function(lua_State* L);  // the engine function's script name
 
 void require_args(lua_State* L, int count);               // fewer: "not enough arguments"
 void require_args_incorrect(lua_State* L, int count);     // fewer: "incorrect arguments"

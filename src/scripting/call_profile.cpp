@@ -54,6 +54,12 @@ void CALL_PROFILE::run_end() {
   carried = 0;
 }
 
+void CALL_PROFILE::break_run() {
+  if (!carried) return;
+  toggle_lua_timer(carried);
+  carried = 0;
+}
+
 void CALL_PROFILE::reset() {
   costs.clear();
   open.clear();

@@ -24,6 +24,8 @@ class CALL_PROFILE {
   // that ends a call begins the next, so a call's time includes the engine's dispatch of it.
   void run_begin() { ++runs; }
   void run_end();
+  // Before the game pauses inside a run (the error screen): the wait is nobody's time.
+  void break_run();
   void reset();             // forgets every cost; only between entries
   bool by_function = true;  // off: only the "LUA" timer runs (to measure the table's cost)
   int depth() const { return depth_; }

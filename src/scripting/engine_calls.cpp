@@ -175,47 +175,78 @@ bool read_results(lua_State* L, const char* sig, int first, va_list* ap) {
   return true;
 }
 
-void log_engine_call_failure(lua_State* L, const char* func, const char* lt_name) {
-  report_fatal(1, "error running function `%s' (%s): %s", func, lt_name, error_text(L, -1));
-}
-
-// Pushes function fn onto L, a thread of `state`; a failed lookup is logged (fatal) and
-// leaves nothing on the stack.
-bool push_or_fail(LUA_STATE* state, lua_State* L, int fn) {
-  if (push_function(state, L, fn)) return true;
-  log_engine_call_failure(L, function_name(fn).dotted.c_str(), state->get_name());
-  lua_pop(L, 1);
-  return false;
+// Pushes function fn onto L, a thread of `state`; a failed lookup is reported (fatal,
+// unless the error pause takes it) and leaves nothing on the stack.
+bool push_or_fail(THE_SCRIBE* scribe, LUA_STATE* state, lua_State* L, int fn) {
+  for (;;) {
+    if (push_function(state, L, fn)) return true;
+    AFTER_ERROR choice = scribe->engine_call_failed(L, fn, state->get_name(), "");
+    lua_pop(L, 1);
+    if (choice != AFTER_ERROR::RETRY) return false;
+  }
 }
 
 // Runs the function and its `narg` arguments on top of L under the LUA timer, leaving
-// the results. A failure is logged (fatal) and leaves nothing.
-bool run_protected(CALL_PROFILE& profile, LUA_STATE* state, lua_State* L, int fn, int narg,
-                   int nres) {
+// the results. A failure is reported (fatal) and leaves nothing.
+bool run_once(THE_SCRIBE* scribe, LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
+  CALL_PROFILE& profile = scribe->profile();
   profile.enter(fn);
   int status = lua_pcallk(L, narg, nres, MESSAGE_HANDLER_INDEX, 0, nullptr);
   profile.leave();
   if (status == LUA_OK) return true;
-  const char* func = function_name(fn).dotted.c_str();
-  log_engine_call_failure(L, func, state->get_name());
-  log_traceback(func, take_traceback());
+  scribe->engine_call_failed(L, fn, state->get_name(), take_traceback());
   lua_pop(L, 1);
   return false;
 }
 
+// As run_once, with the error pause: the function and arguments are kept below the
+// call, so that the author can run it again, its function looked up anew (a live reload
+// may have replaced it).
+bool run_retrying(THE_SCRIBE* scribe, LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
+  int base = lua_gettop(L) - narg;  // the function; its arguments above it
+  CALL_PROFILE& profile = scribe->profile();
+  for (;;) {
+    if (!lua_checkstack(L, narg + 1)) return run_once(scribe, state, L, fn, narg, nres);
+    for (int i = 0; i <= narg; ++i) lua_pushvalue(L, base + i);
+    profile.enter(fn);
+    int status = lua_pcallk(L, narg, nres, MESSAGE_HANDLER_INDEX, 0, nullptr);
+    profile.leave();
+    if (status == LUA_OK) {
+      for (int i = 0; i <= narg; ++i) lua_remove(L, base);  // the results stay
+      return true;
+    }
+    AFTER_ERROR choice = scribe->engine_call_failed(L, fn, state->get_name(), take_traceback());
+    lua_pop(L, 1);
+    if (choice != AFTER_ERROR::RETRY) break;
+    if (push_function(state, L, fn)) {
+      lua_replace(L, base);
+    } else {
+      lua_pop(L, 1);  // the old function is tried again
+    }
+  }
+  lua_settop(L, base - 1);
+  return false;
+}
+
+bool run_protected(THE_SCRIBE* scribe, LUA_STATE* state, lua_State* L, int fn, int narg, int nres) {
+  if (scribe->pauses_on_error()) return run_retrying(scribe, state, L, fn, narg, nres);
+  return run_once(scribe, state, L, fn, narg, nres);
+}
+
 // A new coroutine of the named state holding function fn, ready for its arguments; none
-// (logged) when there is no state or no such function.
-LUA_THREAD* begin_coroutine(THE_SCRIBE* scribe, const char* lt_name, int fn) {
+// when there is no state or no such function (reported; `retry` set when the author
+// asks for another try).
+LUA_THREAD* begin_coroutine(THE_SCRIBE* scribe, const char* lt_name, int fn, bool* retry) {
+  *retry = false;
   LUA_THREAD* thread = scribe->create_lua_thread(lt_name);
   if (!thread) {
     log_bug("lua_call_va lt == NULL");
     return nullptr;
   }
-  const char* func = function_name(fn).dotted.c_str();
   thread->set_fn(fn);
   lua_State* co = thread->get_lua();
   if (!push_function(scribe->live_state(lt_name), co, fn)) {
-    log_engine_call_failure(co, func, lt_name);
+    *retry = scribe->engine_call_failed(co, fn, lt_name, "") == AFTER_ERROR::RETRY;
     thread->kill();
     return nullptr;
   }
@@ -223,17 +254,22 @@ LUA_THREAD* begin_coroutine(THE_SCRIBE* scribe, const char* lt_name, int fn) {
 }
 
 // The first resume, with `narg` arguments above the function. A coroutine that yielded
-// stays for the step pass; one that failed is logged (fatal) and ended. Returns the status.
-int resume_first(CALL_PROFILE& profile, LUA_THREAD* thread, int narg, const char* lt_name) {
+// stays for the step pass; one that failed is reported (fatal, unless the error pause
+// takes it: `retry` then tells whether to start it again) and ended. Returns the status.
+int resume_first(THE_SCRIBE* scribe, LUA_THREAD* thread, int narg, const char* lt_name,
+                 bool* retry) {
+  *retry = false;
   lua_State* co = thread->get_lua();
+  CALL_PROFILE& profile = scribe->profile();
   profile.enter(thread->get_fn());
   int status = lua_resume(co, nullptr, narg);
   profile.leave();
   if (status == LUA_YIELD) {
     lua_settop(co, 0);  // yielded values are ignored
   } else if (status != LUA_OK) {
-    log_engine_call_failure(co, thread->get_fn_name(), lt_name);
-    log_traceback(thread->get_fn_name(), thread->traceback());
+    AFTER_ERROR choice =
+        scribe->engine_call_failed(co, thread->get_fn(), lt_name, thread->traceback());
+    *retry = choice == AFTER_ERROR::RETRY;
     thread->kill();
   }
   return status;
@@ -249,13 +285,14 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
   }
   if (!sig) sig = "";
   int fn = intern_function(func);
+  if (is_skipped(fn)) return;
   lua_State* L = state->get_lua();
   int top = lua_gettop(L);
   va_list ap;
   va_start(ap, sig);
-  if (push_or_fail(state, L, fn) && push_arguments(L, sig, &ap)) {
+  if (push_or_fail(this, state, L, fn) && push_arguments(L, sig, &ap)) {
     SIGNATURE parsed = parse_signature(sig);
-    if (run_protected(call_profile, state, L, fn, parsed.narg, parsed.nres)) {
+    if (run_protected(this, state, L, fn, parsed.narg, parsed.nres)) {
       if (parsed.nres > 0) read_results(L, sig, lua_gettop(L) - parsed.nres + 1, &ap);
       // String results point into the interpreter: leave them on its stack.
       if (parsed.string_results) top = lua_gettop(L);
@@ -266,31 +303,39 @@ void THE_SCRIBE::lua_fun_va(const char* lt_name, const char* func, const char* s
 }
 
 void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* sig, ...) {
-  LUA_THREAD* thread = begin_coroutine(this, lt_name, intern_function(func));
-  if (!thread) return;
+  int fn = intern_function(func);
+  if (is_skipped(fn)) return;
   if (!sig) sig = "";
-  lua_State* co = thread->get_lua();
   va_list ap;
   va_start(ap, sig);
-  if (!push_arguments(co, sig, &ap)) {
-    thread->kill();
-  } else {
-    SIGNATURE parsed = parse_signature(sig);
-    if (resume_first(call_profile, thread, parsed.narg, lt_name) == LUA_OK) {
-      if (parsed.nres > 0) read_results(co, sig, lua_gettop(co) - parsed.nres + 1, &ap);
+  for (bool retry = true; retry;) {
+    LUA_THREAD* thread = begin_coroutine(this, lt_name, fn, &retry);
+    if (!thread) continue;
+    lua_State* co = thread->get_lua();
+    va_list args;
+    va_copy(args, ap);  // a retry pushes them again
+    if (!push_arguments(co, sig, &args)) {
       thread->kill();
+    } else {
+      SIGNATURE parsed = parse_signature(sig);
+      if (resume_first(this, thread, parsed.narg, lt_name, &retry) == LUA_OK) {
+        if (parsed.nres > 0) read_results(co, sig, lua_gettop(co) - parsed.nres + 1, &args);
+        thread->kill();
+      }
     }
+    va_end(args);
   }
   va_end(ap);
 }
 
 // The hot path of every event: the stack ends where it began without being measured.
 void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
+  if (is_skipped(fn)) return;
   lua_State* L = state->get_lua();
-  if (!push_or_fail(state, L, fn)) return;
+  if (!push_or_fail(this, state, L, fn)) return;
   lua_pushinteger(L, id);
   if (vs) push_varset(L, vs);
-  run_protected(call_profile, state, L, fn, vs ? 2 : 1, 0);
+  run_protected(this, state, L, fn, vs ? 2 : 1, 0);
 }
 
 void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
@@ -299,21 +344,74 @@ void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
     log_bug("lua_fun_va st == NULL");
     return;
   }
+  if (is_skipped(fn)) return;
   lua_State* L = state->get_lua();
   int top = lua_gettop(L);
-  if (push_or_fail(state, L, fn)) {
+  if (push_or_fail(this, state, L, fn)) {
     for (int i = 0; i < count; ++i) lua_pushinteger(L, ids[i]);
-    run_protected(call_profile, state, L, fn, count, 0);
+    run_protected(this, state, L, fn, count, 0);
   }
   lua_settop(L, top);
 }
 
 void THE_SCRIBE::start(const char* lt_name, int fn, const int* ids, int count) {
-  LUA_THREAD* thread = begin_coroutine(this, lt_name, fn);
-  if (!thread) return;
-  lua_State* co = thread->get_lua();
-  for (int i = 0; i < count; ++i) lua_pushinteger(co, ids[i]);
-  if (resume_first(call_profile, thread, count, lt_name) == LUA_OK) thread->kill();
+  if (is_skipped(fn)) return;
+  for (bool retry = true; retry;) {
+    LUA_THREAD* thread = begin_coroutine(this, lt_name, fn, &retry);
+    if (!thread) continue;
+    lua_State* co = thread->get_lua();
+    for (int i = 0; i < count; ++i) lua_pushinteger(co, ids[i]);
+    if (resume_first(this, thread, count, lt_name, &retry) == LUA_OK) thread->kill();
+  }
+}
+
+AFTER_ERROR THE_SCRIBE::load_failed(const char* path, const char* message) {
+  if (!error_pause || paused || fatal_code() != 0) return AFTER_ERROR::QUIT;
+  SCRIPT_FAILURE failure;
+  failure.function = path;
+  failure.line = std::string("Syntax error loading ") + path + ": " + (message ? message : "");
+  paused = true;
+  call_profile.break_run();
+  AFTER_ERROR choice = error_pause->on_script_error(failure);
+  paused = false;
+  if (choice == AFTER_ERROR::QUIT) report_fatal(1, nullptr);
+  return choice;
+}
+
+AFTER_ERROR THE_SCRIBE::engine_call_failed(lua_State* L, int fn, const char* lt_name,
+                                           const std::string& traceback) {
+  const char* func = function_name(fn).dotted.c_str();
+  const char* message = error_text(L, -1);
+  std::string detail = take_argument_detail(message);
+  // Code run from inside the pause (a reload's top-level code) fails without a second
+  // pause: logged, and the game goes on.
+  bool survived = error_pause && fatal_code() == 0;
+  if (survived) {
+    log_bug("error running function `%s' (%s): %s", func, lt_name, message);
+  } else {
+    report_fatal(1, "error running function `%s' (%s): %s", func, lt_name, message);
+  }
+  if (!detail.empty()) log_bug("%s", detail.c_str());
+  log_traceback(func, traceback);
+  if (!survived) return AFTER_ERROR::QUIT;
+  if (paused) return AFTER_ERROR::SKIP;
+  SCRIPT_FAILURE failure;
+  failure.function = func;
+  failure.line = std::string("error running function `") + func + "' (" + lt_name + "): " + message;
+  failure.detail = detail;
+  failure.traceback = traceback;
+  paused = true;
+  call_profile.break_run();
+  AFTER_ERROR choice = error_pause->on_script_error(failure);
+  paused = false;
+  if (choice == AFTER_ERROR::SKIP) {
+    if (static_cast<size_t>(fn) >= skipped.size()) skipped.resize(fn + 1);
+    skipped[fn] = true;
+    any_skipped = true;
+    log_line("Skipped from now on: %s", func);
+  }
+  if (choice == AFTER_ERROR::QUIT) report_fatal(1, nullptr);
+  return choice;
 }
 
 // call(state, func, arg..., returns): starts func of any state as a coroutine. Its
@@ -321,9 +419,9 @@ void THE_SCRIBE::start(const char* lt_name, int fn, const int* ids, int count) {
 int fun_call(lua_State* L) {
   int n = lua_gettop(L);
   require_args(L, 3);
-  if (!lua_isstring(L, 1) || !lua_isstring(L, 2) || !lua_isnumber(L, n)) {
-    raise_error(L, INCORRECT_ARGUMENTS);
-  }
+  if (!lua_isstring(L, 1)) raise_argument_error(L, 1, "a string");
+  if (!lua_isstring(L, 2)) raise_argument_error(L, 2, "a string");
+  if (!lua_isnumber(L, n)) raise_argument_error(L, n, "a number");
   int returns = arg_int(L, n);
   const char* lt_name = lua_tostring(L, 1);
   const char* func = lua_tostring(L, 2);
@@ -361,6 +459,7 @@ int fun_call(lua_State* L) {
   }
   if (status != LUA_OK) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
+    log_argument_detail(error_text(co, -1));
     log_traceback(func, thread->traceback());
     thread->kill();
     return 0;

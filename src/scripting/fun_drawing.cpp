@@ -10,6 +10,7 @@
 #include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/mistakes.h"
 #include "scripting/name_cache.h"
 #include "scripting/script_context.h"
 #include "values/var_name.h"
@@ -30,6 +31,7 @@ void draw_timer(PROFILER* profiler) {
 // bitmap, or none when there is nothing to draw (the timer runs either way).
 ALLEGRO_BITMAP* begin_image_draw(lua_State* L, WORLD* world) {
   OBJECT* obj = named_object(L, world->objects(), T_IMAGE, 1);
+  if (!obj) report_unknown_image(L, arg_str(L, 1));
   O_IMAGE* image = obj ? obj->to_image() : nullptr;
   draw_timer(world->profiler());
   return image ? image->get_bmp() : nullptr;
@@ -125,7 +127,10 @@ int fun_draw_sprite(lua_State* L) {
   OBJECT_TABLE& objects = world->objects();
   OBJECT* obj = named_object(L, objects, T_SPRITE, 1);
   O_SPRITE* sprite = obj ? obj->to_sprite() : nullptr;
-  if (!sprite) return 0;
+  if (!sprite) {
+    report_unknown_sprite(L, arg_str(L, 1));
+    return 0;
+  }
   double alpha = float_precision(number[4]);
   if (!(alpha > 0.01)) return 0;
   const SPR_NEST* nest = sprite_frame(named_group(L, *sprite, 2), trunc_int(number[0]));

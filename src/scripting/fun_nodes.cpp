@@ -23,7 +23,7 @@ NodeRef read_node_arg(lua_State* L, int index) {
   } else if (lua_isstring(L, index)) {
     ref.name = lua_tostring(L, index);
   } else {
-    raise_error(L, INCORRECT_ARGUMENTS);
+    raise_argument_error(L, index, "a number or a string");
   }
   return ref;
 }

@@ -1,5 +1,6 @@
 // Script functions for objects, events, variables, resources and the game's control.
 #include <memory>
+#include <string>
 
 #include "base/log.h"
 #include "base/profiler.h"
@@ -10,6 +11,7 @@
 #include "objects/image.h"
 #include "scripting/args.h"
 #include "scripting/functions.h"
+#include "scripting/mistakes.h"
 #include "scripting/scribe.h"
 #include "scripting/script_context.h"
 #include "world/world.h"
@@ -77,11 +79,11 @@ ACCESS check_access_args(lua_State* L, int n, int least) {
   if (access.with_id) {
     int is_number = 0;
     lua_Number id = lua_tonumberx(L, 1, &is_number);
-    if (!is_number) raise_error(L, INCORRECT_ARGUMENTS);
+    if (!is_number) raise_argument_error(L, 1, "a number");
     access.id = trunc_int(id);
   }
   access.name = arg_var_name(L, access.with_id ? 2 : 1);
-  if (!access.name) raise_error(L, INCORRECT_ARGUMENTS);
+  if (!access.name) raise_argument_error(L, access.with_id ? 2 : 1, "a string");
   return access;
 }
 
@@ -99,6 +101,45 @@ int push_loaded(lua_State* L, WORLD* world, LOADED* (WORLD::*loader)(const char*
   world->timer(TIMER_LOADING);
   push_id(L, obj ? obj->get_id() : 0);
   return 1;
+}
+
+// With develop: a trigger that reaches nobody, likely a misspelt event name.
+void check_listened(lua_State* L, WORLD* world, const char* event) {
+  OBJECT* obj = world->objects().find_object_varval(T_EVENT, "name", event);
+  O_EVENT* found = obj ? obj->to_event() : nullptr;
+  if (found && !found->get_listeners().empty()) return;
+  report_mistake(L, [&] {
+    return std::string(running_function(L)) + ": no listener for the event \"" + event + "\"";
+  });
+}
+
+// With develop: a set the variable refused because it holds another kind (the variable
+// set says so itself, without the place or the kinds).
+void check_kind_kept(lua_State* L, OBJECT* obj, const char* name, int value_index) {
+  VARIABLE* var = obj->get_varset()->find_interned(name);
+  const VALUE* held = var ? var->get_value() : nullptr;
+  int given = lua_type(L, value_index);
+  bool same = held && ((given == LUA_TBOOLEAN && held->to_bool()) ||
+                       (given == LUA_TSTRING && held->to_str()) ||
+                       (given == LUA_TNUMBER && held->to_double()));
+  if (!var || same || (given != LUA_TBOOLEAN && given != LUA_TSTRING && given != LUA_TNUMBER)) {
+    return;
+  }
+  report_mistake(L, [&] {
+    bool flag = given == LUA_TBOOLEAN;
+    const char* kind = flag ? "a boolean" : given == LUA_TSTRING ? "a string" : "a number";
+    const char* value =
+        flag ? (lua_toboolean(L, value_index) ? "true" : "false") : lua_tostring(L, value_index);
+    return std::string("set: ") + name + " holds " + kind_of_value(held) + ", not " + kind + " (" +
+           value + "); it keeps its value";
+  });
+}
+
+// With develop: the loader's fatal line names the file, this one the script line.
+void check_script_file(lua_State* L, WORLD* world, const char* script) {
+  std::string path = std::string("data/script/") + script;
+  if (world->objects().find_object_varval(T_FILE, "filepath", path.c_str())) return;
+  report_mistake(L, [&] { return "register_object: the script file " + path + " does not exist"; });
 }
 
 void require_resource_args(lua_State* L) {
@@ -125,7 +166,8 @@ int fun_set(lua_State* L) {
   int n = lua_gettop(L);
   ACCESS access = check_access_args(L, n, 2);
   const char* name = access.name;
-  WORLD* world = script_context(L).world;
+  SCRIPT_CONTEXT& cx = script_context(L);
+  WORLD* world = cx.world;
   TIMED timed(world->profiler(), TIMER_SET);
   if (OBJECT* obj = object_for_access(world, access)) {
     VARSET* vars = obj->get_varset();
@@ -137,26 +179,34 @@ int fun_set(lua_State* L) {
     } else if (kind == LUA_TNUMBER) {
       vars->set_interned(name, static_cast<double>(lua_tonumber(L, n)));
     }
+    if (cx.mistakes) check_kind_kept(L, obj, name, n);
   }
   return 0;
 }
 
 int fun_trigger(lua_State* L) {
   int n = lua_gettop(L);
-  if (n < 2 || !lua_isstring(L, 1) || !lua_isnumber(L, 2)) raise_error(L, INCORRECT_ARGUMENTS);
-  if (n == 3 && !lua_istable(L, 3)) raise_error(L, INCORRECT_ARGUMENTS);
+  if (n < 2) require_args_incorrect(L, 2);
+  if (!lua_isstring(L, 1)) raise_argument_error(L, 1, "a string");
+  if (!lua_isnumber(L, 2)) raise_argument_error(L, 2, "a number");
+  if (n == 3 && !lua_istable(L, 3)) raise_argument_error(L, 3, "a table");
   int id = arg_int(L, 2);
   std::unique_ptr<VARSET> vs(n == 3 ? table_to_varset(L, 3) : nullptr);
-  script_context(L).world->trigger(lua_tostring(L, 1), id, vs.get());
+  SCRIPT_CONTEXT& cx = script_context(L);
+  if (cx.mistakes) check_listened(L, cx.world, lua_tostring(L, 1));
+  cx.world->trigger(lua_tostring(L, 1), id, vs.get());
   return 0;
 }
 
 int fun_trigger_all(lua_State* L) {
   int n = lua_gettop(L);
-  if (n < 1 || !lua_isstring(L, 1)) raise_error(L, INCORRECT_ARGUMENTS);
-  if (n == 2 && !lua_istable(L, 2)) raise_error(L, INCORRECT_ARGUMENTS);
+  if (n < 1) require_args_incorrect(L, 1);
+  if (!lua_isstring(L, 1)) raise_argument_error(L, 1, "a string");
+  if (n == 2 && !lua_istable(L, 2)) raise_argument_error(L, 2, "a table");
   std::unique_ptr<VARSET> vs(n == 2 ? table_to_varset(L, 2) : nullptr);
-  script_context(L).world->trigger(lua_tostring(L, 1), vs.get());
+  SCRIPT_CONTEXT& cx = script_context(L);
+  if (cx.mistakes) check_listened(L, cx.world, lua_tostring(L, 1));
+  cx.world->trigger(lua_tostring(L, 1), vs.get());
   return 0;
 }
 
@@ -165,7 +215,9 @@ int fun_register_object(lua_State* L) {
   require_string(L, 1);
   require_string(L, 2);
   const char* ns = lua_gettop(L) >= 3 && lua_isstring(L, 3) ? lua_tostring(L, 3) : nullptr;
-  O_PROTOTYPE* proto = script_context(L).world->register_object(arg_str(L, 1), arg_str(L, 2), ns);
+  SCRIPT_CONTEXT& cx = script_context(L);
+  O_PROTOTYPE* proto = cx.world->register_object(arg_str(L, 1), arg_str(L, 2), ns);
+  if (cx.mistakes) check_script_file(L, cx.world, arg_str(L, 2));
   push_id(L, proto ? proto->get_id() : 0);
   return 1;
 }
@@ -188,6 +240,10 @@ int fun_register_script(lua_State* L) {
   OBJECT* obj = name ? cx.world->objects().find_object_varval(T_FILE, "name", name) : nullptr;
   if (!obj) {
     log_bug("Script file for %s not found!", name ? name : luaL_typename(L, 1));
+    report_mistake(L, [&] {
+      return std::string("register_script: no script file named \"") + (name ? name : "") +
+             "\" (register_object reads it first)";
+    });
     return 0;
   }
   cx.scribe->load(MAIN_STATE, obj->get_str("filepath"));

@@ -7,6 +7,7 @@
 #include "objects/sprite.h"
 #include "scripting/args.h"
 #include "scripting/functions.h"
+#include "scripting/mistakes.h"
 #include "scripting/script_context.h"
 #include "world/world.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 O_SPRITE* find_sprite(lua_State* L, const char* name) {
   OBJECT* obj = script_context(L).world->objects().find_object_varval(T_SPRITE, "name", name);
+  if (!obj) report_unknown_sprite(L, name);
   return obj ? obj->to_sprite() : nullptr;
 }
 
@@ -26,7 +28,7 @@ O_IMAGE* image_argument(lua_State* L) {
   } else if (lua_isstring(L, 1)) {
     obj = objects.find_object_varval(T_IMAGE, "name", lua_tostring(L, 1));
   } else {
-    raise_error(L, INCORRECT_ARGUMENTS);
+    raise_argument_error(L, 1, "a number or a string");
   }
   return obj ? obj->to_image() : nullptr;
 }
@@ -131,6 +133,11 @@ int fun_image_dimentions(lua_State* L) {
   require_args_incorrect(L, 1);
   O_IMAGE* image = image_argument(L);
   ALLEGRO_BITMAP* bmp = image ? image->get_bmp() : nullptr;
+  // With develop, a script error instead of the fatal one: it names the line, and the
+  // error screen keeps the game.
+  if (!bmp && mistakes_of(L)) {
+    return luaL_error(L, "image_dimentions: no image \"%s\" is loaded", lua_tostring(L, 1));
+  }
   if (!bmp) {
     report_fatal(1, "Attemting to find dimentions of image: \"%s\". Not found!",
                  lua_tostring(L, 1));

@@ -17,6 +17,7 @@
 #include "scripting/args.h"
 #include "scripting/drawing.h"
 #include "scripting/functions.h"
+#include "scripting/mistakes.h"
 #include "scripting/script_context.h"
 #include "world/world.h"
 
@@ -31,10 +32,11 @@ float saturated_float(double v) {
 
 // The font named by the optional argument at `index`, if it passes the string test;
 // otherwise the device's default font. None without a device (tests, tools).
-ALLEGRO_FONT* font_for(lua_State* L, const WORLD* world, int index) {
-  const DEVICE* device = world->device();
+ALLEGRO_FONT* font_for(lua_State* L, const SCRIPT_CONTEXT& cx, int index) {
+  const DEVICE* device = cx.world->device();
   if (!device) return nullptr;
   if (lua_gettop(L) >= index && lua_isstring(L, index)) {
+    if (cx.mistakes) check_font_name(L, lua_tostring(L, index));
     return device->get_font(lua_tostring(L, index));
   }
   return device->get_font();
@@ -73,9 +75,10 @@ struct TEXT_STYLE {
 
 // The font named by the optional argument at `index` and the rules the global object
 // asks for.
-TEXT_STYLE style_for(lua_State* L, WORLD* world, int index) {
+TEXT_STYLE style_for(lua_State* L, const SCRIPT_CONTEXT& cx, int index) {
+  WORLD* world = cx.world;
   TEXT_STYLE style;
-  style.font = font_for(L, world, index);
+  style.font = font_for(L, cx, index);
   OBJECT* global = world->get_global_obj();
   style.rules.utf8 = global_flag(global, "text_utf8");
   if (style.rules.utf8 && style.font) {
@@ -275,7 +278,8 @@ int fun_draw_text(lua_State* L) {
   require_args(L, 3);
   require_string(L, 1);
   require_numbers(L, 2, 3);
-  WORLD* world = script_context(L).world;
+  SCRIPT_CONTEXT& cx = script_context(L);
+  WORLD* world = cx.world;
   PROFILER* profiler = world->profiler();
   draw_timer(profiler);
   size_t length = 0;
@@ -290,7 +294,7 @@ int fun_draw_text(lua_State* L) {
     lua_pushfstring(L, "bad font_align: %s", word);
     return lua_error(L);
   }
-  TEXT_STYLE style = style_for(L, world, 4);
+  TEXT_STYLE style = style_for(L, cx, 4);
   if (style.font) draw_clamped_text(style, align, x, y, text, length);
   draw_timer(profiler);
   return 0;
@@ -301,7 +305,7 @@ int fun_text_dimentions(lua_State* L) {
   require_string(L, 1);
   size_t length = 0;
   const char* text = lua_tolstring(L, 1, &length);
-  TEXT_SIZE size = logical_size(style_for(L, script_context(L).world, 2), text, length);
+  TEXT_SIZE size = logical_size(style_for(L, script_context(L), 2), text, length);
   lua_pushinteger(L, size.w);
   lua_pushinteger(L, size.h);
   return 2;
@@ -313,7 +317,7 @@ int fun_text_lines(lua_State* L) {
   require_number(L, 2);
   size_t length = 0;
   const char* text = lua_tolstring(L, 1, &length);
-  TEXT_STYLE style = style_for(L, script_context(L).world, 3);
+  TEXT_STYLE style = style_for(L, script_context(L), 3);
   std::vector<std::string> lines = wrapped_lines(style, text, length, arg_double(L, 2));
   lua_createtable(L, static_cast<int>(lines.size()), 0);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -342,7 +346,7 @@ int fun_draw_text_box(lua_State* L) {
   const char* text = lua_tolstring(L, 1, &length);
   double x = float_precision(arg_double(L, 2)), y = float_precision(arg_double(L, 3));
   double width = arg_double(L, 4);
-  TEXT_STYLE style = style_for(L, world, 6);
+  TEXT_STYLE style = style_for(L, script_context(L), 6);
   std::vector<std::string> lines = wrapped_lines(style, text, length, width);
   int line_h = logical_line_height(style);
   double at_x = anchor_x(align, x, width);

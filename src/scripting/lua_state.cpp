@@ -8,8 +8,9 @@
 #include "objects/file.h"
 #include "scripting/args.h"
 #include "scripting/function_names.h"
-#include "scripting/name_cache.h"
 #include "scripting/lua_state.h"
+#include "scripting/name_cache.h"
+#include "scripting/scribe.h"
 #include "world/world.h"
 
 int debug_count_lua_state = 0;
@@ -50,6 +51,11 @@ std::string take_traceback() {
   std::string taken;
   taken.swap(last_traceback);
   return taken;
+}
+
+void log_argument_detail(const char* message) {
+  std::string detail = take_argument_detail(message);
+  if (!detail.empty()) log_bug("%s", detail.c_str());
 }
 
 void log_traceback(const char* func, const std::string& traceback) {
@@ -110,22 +116,19 @@ void LUA_STATE::load(const char* path) {
     return;
   }
   int top = lua_gettop(lua);
-  // Named after its file, so that messages read "data/script/x.lua:12: ...".
-  const char* text = reinterpret_cast<const char*>(script->get_file());
-  std::string chunk = "@" + filepath;
-  // Text only ("t"): a precompiled chunk runs unverified, and a damaged one crashes.
-  int status = luaL_loadbufferx(lua, text, std::strlen(text), chunk.c_str(), "t");
-  if (status != LUA_OK) {
-    const char* what = status == LUA_ERRSYNTAX ? "Syntax"
-                       : status == LUA_ERRMEM  ? "Memory"
-                                               : nullptr;
-    if (what) log_bug("LUA_STATE: %s error loading %s!", what, filepath.c_str());
-    report_fatal(1, nullptr);
-    const char* msg = lua_tostring(lua, -1);
-    log_bug("Error message: %s", msg ? msg : "");
+  while (!compile(script)) {
+    // With develop the error screen may keep the game: the file is compiled again once
+    // fixed (F5, or a live reload read it anew), or left out.
+    AFTER_ERROR choice = context->scribe->load_failed(filepath.c_str(), lua_tostring(lua, -1));
     lua_settop(lua, top);
-    paralyze();
-    return;
+    if (choice == AFTER_ERROR::SKIP) return;
+    script =
+        choice == AFTER_ERROR::RETRY ? find_script_file(context->world, filepath.c_str()) : nullptr;
+    if (!script) {
+      report_fatal(1, nullptr);
+      paralyze();
+      return;
+    }
   }
   // A run-time error in the top-level code is logged but not fatal: what ran before it
   // stays defined, and the file counts as loaded.
@@ -133,6 +136,7 @@ void LUA_STATE::load(const char* path) {
     log_bug("LUA_STATE: Run-time error loading %s!", filepath.c_str());
     const char* msg = lua_tostring(lua, -1);
     log_bug("Error message: %s", msg ? msg : "(error object is not a string)");
+    log_argument_detail(msg);
     log_traceback(filepath.c_str(), take_traceback());
   }
   lua_settop(lua, top);
@@ -210,6 +214,23 @@ LUA_THREAD* LUA_STATE::find_lua_thread(lua_State* ls) const {
     if (thread && thread->get_lua() == ls) return thread;
   }
   return nullptr;
+}
+
+// Compiles the script onto the stack; a failure is logged (fatal, unless the error pause
+// may keep the game) with its message left on the stack.
+bool LUA_STATE::compile(const O_FILE* script) {
+  // Named after its file, so that messages read "data/script/x.lua:12: ...".
+  const char* text = reinterpret_cast<const char*>(script->get_file());
+  std::string chunk = "@" + filepath;
+  // Text only ("t"): a precompiled chunk runs unverified, and a damaged one crashes.
+  int status = luaL_loadbufferx(lua, text, std::strlen(text), chunk.c_str(), "t");
+  if (status == LUA_OK) return true;
+  const char* what = status == LUA_ERRSYNTAX ? "Syntax" : status == LUA_ERRMEM ? "Memory" : nullptr;
+  if (what) log_bug("LUA_STATE: %s error loading %s!", what, filepath.c_str());
+  if (!context->scribe->pauses_on_error() || fatal_code() != 0) report_fatal(1, nullptr);
+  const char* msg = lua_tostring(lua, -1);
+  log_bug("Error message: %s", msg ? msg : "");
+  return false;
 }
 
 const std::vector<int>& LUA_STATE::make_function_keys(int fn) {

@@ -45,6 +45,8 @@ constexpr int MESSAGE_HANDLER_INDEX = 1;
 
 // After a failed protected call: the traceback the message handler took, once.
 std::string take_traceback();
+// Logs (flagged) which argument was wrong, when `message` is an argument check's error.
+void log_argument_detail(const char* message);
 // Logs (flagged) the traceback of a failure in function `func` (a coroutine's starting
 // function for a coroutine), after the failure's own line.
 void log_traceback(const char* func, const std::string& traceback);
@@ -87,6 +89,7 @@ class LUA_STATE {
 
  private:
   void create_interpreter();
+  bool compile(const class O_FILE* script);
   const std::vector<int>& make_function_keys(int fn);
 
   SCRIPT_CONTEXT* context;

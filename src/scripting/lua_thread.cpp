@@ -55,6 +55,7 @@ bool LUA_THREAD::step() {
   }
   if (status != LUA_OK) {
     log_bug("Lua step error: %s", error_text(m_state));
+    log_argument_detail(error_text(m_state));
     log_traceback(get_fn_name(), traceback());
   }
   broken = true;

@@ -7,6 +7,7 @@
 #include "objects/script_door.h"
 #include "scripting/call_profile.h"
 #include "scripting/lua_state.h"
+#include "scripting/mistakes.h"
 #include "world/world.h"
 
 int lua_memory_usage = 0;

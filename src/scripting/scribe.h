@@ -4,14 +4,17 @@
 // the rest of the engine comes in through objects/script_door.h.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "objects/script_door.h"
 #include "scripting/call_profile.h"
+#include "scripting/error_pause.h"
 #include "scripting/lua_state.h"
 #include "scripting/script_context.h"
 
+class MISTAKES;
 class VARSET;
 class WORLD;
 
@@ -86,12 +89,37 @@ class THE_SCRIBE : public SCRIPT_DOOR {
   void call(const char* lt_name, int fn, const int* ids, int count);
   void start(const char* lt_name, int fn, const int* ids, int count);
 
+  // --- the author's mode ("develop"), handed in once by the app
+  // Script functions report silent mistakes (mistakes.h); failed engine calls go to
+  // `pause`, when there is one, instead of ending the game.
+  void set_develop(bool develop, ERROR_PAUSE* pause);
+  bool pauses_on_error() const { return error_pause != nullptr; }
+  bool is_skipped(int fn) const {
+    return any_skipped && static_cast<size_t>(fn) < skipped.size() && skipped[fn];
+  }
+  // A failed engine call, its error value on top of L: logged (the failure line, the
+  // argument detail, the traceback) and fatal, unless the error pause takes it; RETRY when
+  // the call is to run again.
+  AFTER_ERROR engine_call_failed(lua_State* L, int fn, const char* lt_name,
+                                 const std::string& traceback);
+  // A script file that does not compile: QUIT (fatal, as always) unless the error pause
+  // takes it; RETRY to compile it again, SKIP to go on without it.
+  AFTER_ERROR load_failed(const char* path, const char* message);
+  // Runs one line of Lua in MAIN_STATE, as an expression when it is one: the values it
+  // gives (and what it prints) as text; false with the error's message.
+  bool run_line(const std::string& line, std::string* output);
+
  private:
   LUA_STATE* find_main_state();
 
   SCRIPT_CONTEXT context;  // handed to every state; its functions find the world in it
   CALL_PROFILE call_profile;
   std::string root;
-  std::vector<LUA_STATE*> states;   // owned, creation order
-  LUA_STATE* main_cache = nullptr;  // a live MAIN_STATE seen last; forgotten when states go
+  std::vector<LUA_STATE*> states;      // owned, creation order
+  LUA_STATE* main_cache = nullptr;     // a live MAIN_STATE seen last; forgotten when states go
+  std::unique_ptr<MISTAKES> mistakes;  // with develop only
+  ERROR_PAUSE* error_pause = nullptr;  // with develop only
+  bool paused = false;                 // inside the error pause now
+  bool any_skipped = false;
+  std::vector<bool> skipped;  // by function handle: calls the author chose to leave out
 };

@@ -7,10 +7,12 @@
 
 class WORLD;
 class THE_SCRIBE;
+class MISTAKES;
 
 struct SCRIPT_CONTEXT {
   WORLD* world = nullptr;
   THE_SCRIBE* scribe = nullptr;
+  MISTAKES* mistakes = nullptr;  // with "develop" only: one pointer test is all it costs
 };
 
 // The context of the engine function running now (its upvalue).

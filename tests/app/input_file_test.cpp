@@ -25,8 +25,9 @@ TEST(InputFileTest, EveryEventWithItsArguments) {
       "5 button_down left\n"
       "6 button_up middle\n"
       "6 button_down 7\n"
-      "9 screenshot shots/title.PNG\n");
-  ASSERT_EQ(lines.size(), 8u);
+      "9 screenshot shots/title.PNG\n"
+      "9 text  n = #t  # all of it, the comment too\n");
+  ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0].kind, INPUT_KEY_DOWN);
   EXPECT_EQ(lines[0].keycode, ALLEGRO_KEY_ENTER);
   EXPECT_EQ(lines[0].text, "Return");
@@ -43,6 +44,8 @@ TEST(InputFileTest, EveryEventWithItsArguments) {
   EXPECT_EQ(lines[6].button, 7);
   EXPECT_EQ(lines[7].kind, INPUT_SCREENSHOT);
   EXPECT_EQ(lines[7].text, "shots/title.PNG");
+  EXPECT_EQ(lines[8].kind, INPUT_TEXT);  // console text: one blank after the word goes
+  EXPECT_EQ(lines[8].text, " n = #t  # all of it, the comment too");
 }
 
 TEST(InputFileTest, BadLinesAreNamedByNumber) {
@@ -58,6 +61,7 @@ TEST(InputFileTest, BadLinesAreNamedByNumber) {
       {"1 key_down a\n\n# c\n7", "line 4: an event must follow the frame"},
       {"3 key_down a\n2 key_up a", "line 2: frame 2 comes after frame 3"},
       {"1 jump", "line 1: unknown event 'jump'"},
+      {"1 text", "line 1: text wants the text typed"},
       {"1 key_down", "line 1: key_down wants one key name"},
       {"1 key_up a b", "line 1: key_up wants one key name"},
       {"1 key_down ENTER", "line 1: unknown key name 'ENTER'"},
@@ -95,7 +99,8 @@ TEST(InputFileTest, WrittenLinesReadBackTheSame) {
       "2 mouse_move 800 600\n"
       "10 button_down right\n"
       "11 button_up 9\n"
-      "12 screenshot a.png\n");
+      "12 screenshot a.png\n"
+      "13 text print(get(\"x\"))\n");
   std::string text;
   for (const INPUT_LINE& line : lines) text += format_input_line(line) + "\n";
   EXPECT_EQ(text,
@@ -105,7 +110,8 @@ TEST(InputFileTest, WrittenLinesReadBackTheSame) {
             "2 mouse_move 800 600\n"
             "10 button_down right\n"
             "11 button_up 9\n"
-            "12 screenshot a.png\n");
+            "12 screenshot a.png\n"
+            "13 text print(get(\"x\"))\n");
   std::vector<INPUT_LINE> again = parse_ok(text);
   ASSERT_EQ(again.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
