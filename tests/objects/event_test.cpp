@@ -69,11 +69,18 @@ TEST_F(EventTest, UnknownEventsAndDeadTargetsDoNothing) {
 
 TEST_F(EventTest, DestroyedListenerIsSkippedAndDroppedByTidy) {
   OBJECT* obj = make_instance("a");
+  OBJECT* later = make_instance("a");
   O_EVENT* event = game->world().register_event(obj->get_id(), "hit", "f");
+  game->world().register_event(later->get_id(), "hit", "f");
   game->world().destroy_object(obj);
   game->world().trigger("hit", nullptr);
-  EXPECT_EQ(calls(), "");
+  EXPECT_EQ(calls(), "a.f" + std::to_string(later->get_id()) + ";");
+  EXPECT_EQ(event->get_listeners().size(), 2u);
+  game->objects().tidy();
   EXPECT_EQ(event->get_listeners().size(), 1u);
+  game->objects().tidy();  // nothing left since: nothing to drop
+  EXPECT_EQ(event->get_listeners().size(), 1u);
+  game->world().destroy_object(later);  // a later tidy still sees it go
   game->objects().tidy();
   EXPECT_TRUE(event->get_listeners().empty());
 }
