@@ -98,10 +98,10 @@ void note_arguments(lua_State* L, const char* message) {
 
 }  // namespace
 
-// By its registration: upvalue 1 indexes fun_table, upvalue 2 is the context.
+// By its registration: upvalue 1 is its fun_table entry, upvalue 2 the context.
 const char* running_function(lua_State* L) {
   if (lua_type(L, lua_upvalueindex(2)) != LUA_TLIGHTUSERDATA) return "?";
-  return fun_table[lua_tointeger(L, lua_upvalueindex(1))].name;
+  return static_cast<const fun_type*>(lua_touserdata(L, lua_upvalueindex(1)))->name;
 }
 
 std::string take_argument_detail(const char* message) {
