@@ -7,6 +7,7 @@
 #include "base/utils.h"
 #include "scripting/args.h"
 #include "scripting/call_profile.h"
+#include "scripting/debugger.h"
 #include "scripting/function_names.h"
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
@@ -224,7 +225,8 @@ LUA_THREAD* begin_coroutine(THE_SCRIBE* scribe, const char* lt_name, int fn) {
 
 // The first resume, with `narg` arguments above the function. A coroutine that yielded
 // stays for the step pass; one that failed is logged (fatal) and ended. Returns the status.
-int resume_first(CALL_PROFILE& profile, LUA_THREAD* thread, int narg, const char* lt_name) {
+int resume_first(CALL_PROFILE& profile, LUA_THREAD* thread, int narg, const char* lt_name,
+                 SCRIPT_DEBUGGER* debugger) {
   lua_State* co = thread->get_lua();
   profile.enter(thread->get_fn());
   int status = lua_resume(co, nullptr, narg);
@@ -234,6 +236,7 @@ int resume_first(CALL_PROFILE& profile, LUA_THREAD* thread, int narg, const char
   } else if (status != LUA_OK) {
     log_engine_call_failure(co, thread->get_fn_name(), lt_name);
     log_traceback(thread->get_fn_name(), thread->traceback());
+    if (debugger) debugger->on_error(co, error_text(co, -1), 0);
     thread->kill();
   }
   return status;
@@ -276,7 +279,7 @@ void THE_SCRIBE::lua_call_va(const char* lt_name, const char* func, const char* 
     thread->kill();
   } else {
     SIGNATURE parsed = parse_signature(sig);
-    if (resume_first(call_profile, thread, parsed.narg, lt_name) == LUA_OK) {
+    if (resume_first(call_profile, thread, parsed.narg, lt_name, context.debugger) == LUA_OK) {
       if (parsed.nres > 0) read_results(co, sig, lua_gettop(co) - parsed.nres + 1, &ap);
       thread->kill();
     }
@@ -290,7 +293,9 @@ void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
   if (!push_or_fail(state, L, fn)) return;
   lua_pushinteger(L, id);
   if (vs) push_varset(L, vs);
+  if (context.debugger) context.debugger->enter_listener(L, id);
   run_protected(call_profile, state, L, fn, vs ? 2 : 1, 0);
+  if (context.debugger) context.debugger->leave_listener();
 }
 
 void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
@@ -313,7 +318,8 @@ void THE_SCRIBE::start(const char* lt_name, int fn, const int* ids, int count) {
   if (!thread) return;
   lua_State* co = thread->get_lua();
   for (int i = 0; i < count; ++i) lua_pushinteger(co, ids[i]);
-  if (resume_first(call_profile, thread, count, lt_name) == LUA_OK) thread->kill();
+  if (resume_first(call_profile, thread, count, lt_name, context.debugger) == LUA_OK)
+    thread->kill();
 }
 
 // call(state, func, arg..., returns): starts func of any state as a coroutine. Its
@@ -362,6 +368,9 @@ int fun_call(lua_State* L) {
   if (status != LUA_OK) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
     log_traceback(func, thread->traceback());
+    if (SCRIPT_DEBUGGER* debugger = script_context(L).debugger) {
+      debugger->on_error(co, error_text(co, -1), 0);
+    }
     thread->kill();
     return 0;
   }

@@ -7,10 +7,12 @@
 
 class WORLD;
 class THE_SCRIBE;
+class SCRIPT_DEBUGGER;
 
 struct SCRIPT_CONTEXT {
   WORLD* world = nullptr;
   THE_SCRIBE* scribe = nullptr;
+  SCRIPT_DEBUGGER* debugger = nullptr;  // only while a debug server runs
 };
 
 // The context of the engine function running now (its upvalue).
