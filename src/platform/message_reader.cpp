@@ -65,8 +65,7 @@ bool MESSAGE_READER::read_header(size_t end, std::string* why) {
     return false;
   }
   if (body_length > MAX_MESSAGE_BODY) {
-    *why = "a message of " + std::to_string(body_length) + " bytes, more than the " +
-           std::to_string(MAX_MESSAGE_BODY) + " allowed";
+    *why = "a message longer than the " + std::to_string(MAX_MESSAGE_BODY) + " bytes allowed";
     return false;
   }
   return true;

@@ -100,6 +100,19 @@ std::string plain_text(lua_State* L, int index) {
   return lua_typename(L, lua_type(L, index));
 }
 
+// "id", "thing_id", "id_Drune", "targetId": a name that says it holds an object's id. Only
+// these are shown as objects: a loop counter of 1 is not the global object.
+bool names_an_id(const std::string& name) {
+  size_t n = name.size();
+  if (n < 2) return false;
+  std::string low = name;
+  for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (low == "id") return true;
+  if (n < 3) return false;
+  return low.compare(0, 3, "id_") == 0 || low.compare(n - 3, 3, "_id") == 0 ||
+         name.compare(n - 2, 2, "Id") == 0;
+}
+
 // The environment an expression runs in: the frame's locals and upvalues (names in
 // `names`, values in `values`, since a value may be nil) before the globals.
 const char* const FRAME_ENVIRONMENT = R"(
@@ -411,6 +424,12 @@ void SCRIPT_DEBUGGER::on_error(lua_State* L, const char* message, int level) {
   const char* traceback = lua_tostring(M, -1);
   info.traceback = traceback ? traceback : "";
   lua_pop(M, 1);
+  // The stop shows the script's line first, not the engine's `error` that raised it.
+  lua_Debug ar;
+  while (lua_getstack(L, level + 1, &ar) && lua_getstack(L, level, &ar) &&
+         lua_getinfo(L, "S", &ar) && std::strcmp(ar.what, "C") == 0) {
+    ++level;
+  }
   stop(L, info, level);
 }
 
@@ -471,39 +490,49 @@ json SCRIPT_DEBUGGER::stack_trace(int id, int start, int levels, std::string* wh
     *why = stopped_thread ? "no such thread" : "the game is not stopped";
     return nullptr;
   }
-  int base = L == stopped_thread ? stopped_base : 0;
-  int total = std::max(0, depth_of(L) - base);
-  json list = json::array();
-  lua_Debug ar;
   if (levels <= 0) levels = INT_MAX;
-  for (int level = base + std::max(0, start); lua_getstack(L, level, &ar); ++level) {
-    if (static_cast<int>(list.size()) >= levels) break;
-    lua_getinfo(L, "Sln", &ar);
-    frames.push_back({L, level});
-    json frame = {{"id", static_cast<int>(frames.size())},
-                  {"line", std::max(ar.currentline, 0)},
-                  {"column", ar.currentline > 0 ? 1 : 0}};
-    std::string name = ar.name ? ar.name : "";
-    if (name.empty() && std::strcmp(ar.what, "main") == 0) name = "main chunk";
-    if (name.empty() && level == total + base - 1) {
-      LUA_STATE* state = nullptr;
-      for (LUA_STATE* s : scribe->get_states()) {
-        if (s && s->find_lua_thread(L)) state = s;
-      }
-      if (state) name = state->find_lua_thread(L)->get_fn_name();
+  json list = json::array();
+  int index = 0;  // of the frame across the whole chain of threads
+  int base = L == stopped_thread ? stopped_base : 0;
+  for (lua_State* T = L; T; base = 0) {
+    int depth = depth_of(T);
+    lua_Debug ar;
+    for (int level = base; lua_getstack(T, level, &ar); ++level, ++index) {
+      if (index < start || static_cast<int>(list.size()) >= levels) continue;
+      list.push_back(describe_frame(T, level, level == depth - 1));
     }
-    if (name.empty()) name = ar.source[0] == '@' ? "function" : "?";
-    if (ar.source[0] == '@') {
-      name += " (" + source_name(ar.source) + ":" + std::to_string(ar.linedefined) + ")";
-      frame["source"] = {{"name", source_name(ar.source)},
-                         {"path", host->client_path(ar.source + 1)}};
-    } else {
-      frame["presentationHint"] = "subtle";
-    }
-    frame["name"] = name;
-    list.push_back(frame);
+    auto resumer = resumers.find(T);
+    T = resumer == resumers.end() ? nullptr : resumer->second;
   }
-  return {{"stackFrames", list}, {"totalFrames", total}};
+  return {{"stackFrames", list}, {"totalFrames", index}};
+}
+
+json SCRIPT_DEBUGGER::describe_frame(lua_State* L, int level, bool bottom) {
+  lua_Debug ar;
+  lua_getstack(L, level, &ar);
+  lua_getinfo(L, "Sln", &ar);
+  frames.push_back({L, level});
+  json frame = {{"id", static_cast<int>(frames.size())},
+                {"line", std::max(ar.currentline, 0)},
+                {"column", ar.currentline > 0 ? 1 : 0}};
+  std::string name = ar.name ? ar.name : "";
+  if (name.empty() && std::strcmp(ar.what, "main") == 0) name = "main chunk";
+  if (name.empty() && bottom) {  // a coroutine's function: named as the engine started it
+    for (LUA_STATE* state : scribe->get_states()) {
+      LUA_THREAD* thread = state ? state->find_lua_thread(L) : nullptr;
+      if (thread) name = thread->get_fn_name();
+    }
+  }
+  if (name.empty()) name = "function";
+  if (ar.source[0] == '@') {
+    name += " (" + source_name(ar.source) + ":" + std::to_string(ar.linedefined) + ")";
+    frame["source"] = {{"name", source_name(ar.source)},
+                       {"path", host->client_path(ar.source + 1)}};
+  } else {
+    frame["presentationHint"] = "subtle";
+  }
+  frame["name"] = name;
+  return frame;
 }
 
 int SCRIPT_DEBUGGER::add_ref(REF ref) {
@@ -612,7 +641,7 @@ json SCRIPT_DEBUGGER::describe(lua_State* L, int index, const std::string& name)
     bool empty = !lua_next(L, index);
     if (!empty) lua_pop(L, 2);
     if (!empty) v["variablesReference"] = add_table_ref(L, index);
-  } else if (lua_type(L, index) == LUA_TNUMBER) {
+  } else if (lua_type(L, index) == LUA_TNUMBER && names_an_id(name)) {
     // Engine object ids are numbers: say which object, and open its variables.
     double n = lua_tonumber(L, index);
     WORLD* world = scribe->world();
@@ -887,7 +916,7 @@ json SCRIPT_DEBUGGER::evaluate(const std::string& expression, int frame_id, std:
     if (results == 0) {
       answer = {{"result", ""}, {"variablesReference", 0}};
     } else {
-      json first = describe(E, -results, "");
+      json first = describe(E, -results, expression);
       std::string text = first["value"];
       for (int i = 1; i < results; ++i) text += ", " + format_value(E, -results + i);
       answer = {{"result", text},

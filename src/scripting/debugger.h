@@ -74,6 +74,10 @@ class SCRIPT_DEBUGGER {
   void leave_listener() {
     if (!listeners.empty()) listeners.pop_back();
   }
+  // A script resumes coroutine `co` from thread `from` (the script function `call`): the
+  // coroutine's stack goes on into its resumer's.
+  void enter_resume(lua_State* co, lua_State* from) { resumers[co] = from; }
+  void leave_resume(lua_State* co) { resumers.erase(co); }
 
   // The hook's entry points (debugger.cpp's hook function).
   void on_call(lua_State* L, lua_Debug* ar);
@@ -131,6 +135,7 @@ class SCRIPT_DEBUGGER {
   bool run_in_frame(lua_State* E, const std::string& code, const FRAME* frame, int* results,
                     std::string* why);
   int listener_at(lua_State* L, int level) const;
+  nlohmann::json describe_frame(lua_State* L, int level, bool bottom);
   std::string source_name(const char* source) const;
 
   THE_SCRIBE* scribe;
@@ -150,4 +155,5 @@ class SCRIPT_DEBUGGER {
   std::vector<FRAME> frames;  // by frame id - 1, while stopped
   std::vector<REF> refs;      // by reference - 1, while stopped
   std::vector<LISTENER_CALL> listeners;
+  std::map<lua_State*, lua_State*> resumers;
 };

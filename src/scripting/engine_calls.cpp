@@ -358,9 +358,12 @@ int fun_call(lua_State* L) {
     }
   }
   CALL_PROFILE& profile = scribe->profile();
+  SCRIPT_DEBUGGER* debugger = script_context(L).debugger;
+  if (debugger) debugger->enter_resume(co, L);
   profile.enter(fn);
   int status = lua_resume(co, L, n - 3);
   profile.leave();
+  if (debugger) debugger->leave_resume(co);
   if (status == LUA_YIELD) {
     lua_settop(co, 0);
     return 0;
@@ -368,9 +371,7 @@ int fun_call(lua_State* L) {
   if (status != LUA_OK) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
     log_traceback(func, thread->traceback());
-    if (SCRIPT_DEBUGGER* debugger = script_context(L).debugger) {
-      debugger->on_error(co, error_text(co, -1), 0);
-    }
+    if (debugger) debugger->on_error(co, error_text(co, -1), 0);
     thread->kill();
     return 0;
   }
