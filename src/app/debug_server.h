@@ -28,6 +28,9 @@ class DEBUG_SERVER : public DEBUG_HOST {
   // Seconds spent stopped since the last call: the main loop's pacing leaves them out.
   double take_paused_seconds();
 
+  // One message body, as if the client had sent it (the fuzz target's way in).
+  void handle(const std::string& body);
+
   // --- DEBUG_HOST
   RESUME stopped(const DEBUG_STOP& stop, int* thread_id) override;
   void output(const std::string& text) override;
@@ -36,7 +39,6 @@ class DEBUG_SERVER : public DEBUG_HOST {
  private:
   void accept_client();
   void serve(int wait_ms);  // reads and answers what has come, waiting at most wait_ms
-  void handle(const std::string& body);
   void dispatch(const nlohmann::json& request, const std::string& command,
                 const nlohmann::json& args);
   void respond(const nlohmann::json& request, bool success, nlohmann::json body,
