@@ -137,3 +137,22 @@ void TCP_LISTENER::close() {
   fd = -1;
   bound_port = 0;
 }
+
+TCP_STREAM connect_loopback(int port, std::string* why) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return TCP_STREAM();
+  }
+  struct sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) != 0 ||
+      !make_non_blocking(fd)) {
+    *why = std::strerror(errno);
+    ::close(fd);
+    return TCP_STREAM();
+  }
+  return TCP_STREAM(fd);
+}

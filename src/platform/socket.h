@@ -34,6 +34,10 @@ class TCP_STREAM {
   std::string queued;
 };
 
+// A connection to a port of this machine's loopback address, non-blocking once made (the
+// client side, for tests and tools); closed with the reason when it cannot be made.
+TCP_STREAM connect_loopback(int port, std::string* why);
+
 // A listening socket on 127.0.0.1: the debugger is never reachable from another machine.
 class TCP_LISTENER {
  public:
