@@ -48,6 +48,14 @@ void hook(lua_State* L, lua_Debug* ar) {
   }
 }
 
+// What the client evaluates (or a breakpoint's condition) may loop for ever: after this
+// many instructions it fails instead of hanging the game.
+constexpr int EVALUATION_BUDGET = 50000000;
+
+void budget_spent(lua_State* L, lua_Debug*) {
+  luaL_error(L, "evaluation stopped after %d instructions", EVALUATION_BUDGET);
+}
+
 void set_mask(lua_State* L, int mask) {
   if (lua_gethookmask(L) != mask) lua_sethook(L, mask ? hook : nullptr, mask, 0);
 }
@@ -811,6 +819,7 @@ bool SCRIPT_DEBUGGER::run_in_frame(lua_State* E, const std::string& code, const 
                                    int* results, std::string* why) {
   bool was_inspecting = inspecting;
   inspecting = true;
+  lua_sethook(E, budget_spent, LUA_MASKCOUNT, EVALUATION_BUDGET);
   lua_settop(E, 0);
   lua_checkstack(E, 10);
   lua_newtable(E);  // 1: names

@@ -140,6 +140,15 @@ TEST_F(DebuggerTest, ConditionsHitCountsAndLogMessages) {
   EXPECT_EQ(host.outputs.size(), 5u);  // the broken condition's reasons
 }
 
+TEST_F(DebuggerTest, EvaluationSeesGlobalsAndCannotHangTheGame) {
+  EXPECT_EQ(evaluate("result", 0), "nil");
+  EXPECT_EQ(evaluate("result = 5", 0), "");
+  EXPECT_EQ(global_number("result"), 5);
+  EXPECT_EQ(evaluate("while true do end", 0),
+            "error: evaluation stopped after 50000000 instructions");
+  EXPECT_EQ(evaluate("1 +", 0).rfind("error: ", 0), 0u);
+}
+
 TEST_F(DebuggerTest, BreakpointsSurviveALiveReload) {
   breakpoints("data/script/Main.lua", json::array({{{"line", 3}}}));
   lua_State* L = main_lua();
