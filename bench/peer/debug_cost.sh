@@ -4,7 +4,7 @@
 # script the scene never runs. Each is run ROUNDS times in turn; the median user CPU
 # seconds and the ratios to the run without a server are printed. Then the time from a
 # breakpoint being hit to the client's "stopped" event, measured as continue -> stopped
-# on a headless game stopped in every frame (the frame's own work included).
+# on a small headless game stopped in every frame (the frame's own work included).
 #   bench/peer/debug_cost.sh [BUILD_DIR]    N=2000 FRAMES=600 SIDE=8 ROUNDS=5 by default
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -72,9 +72,10 @@ for mode in off attached unused; do
     'BEGIN { printf "  %-9s %6.2f s  ratio %.3f   (%s)\n", mode, m, m / off, all }'
 done
 
-# Breakpoint to "stopped": a headless game stopped in its step function every frame.
+# Breakpoint to "stopped": a headless game of ten sprites stopped in its step function
+# every frame, so that the frame's own work is small beside what is measured.
 rm -f "$game_dir/log.txt"
-printf 'N, FRAMES, SIDE = %d, %d, %d\n' "$n" 100000 "$side" >"$game_dir/data/script/scene.lua"
+printf 'N, FRAMES, SIDE = %d, %d, %d\n' 10 100000 "$side" >"$game_dir/data/script/scene.lua"
 (cd "$game_dir" && exec ./game no_datafile headless debug=0 debug_wait >"$work/latency.out" 2>&1) &
 game=$!
 python3 "$here/debug_attach.py" "$game_dir" latency 100 >"$work/latency" || true

@@ -85,6 +85,11 @@ TEST_F(DebuggerTest, HooksOnlyWhereBreakpointsAre) {
   run(1);
   EXPECT_EQ(lua_gethookmask(L), LUA_MASKCALL);  // no line hook left behind
   EXPECT_TRUE(host.stops.empty());
+  // A state made while breakpoints exist (a debug_wait start) is hooked from the first.
+  add_script_file("data/script/late.lua", "x = 1\n", "late.lua");
+  scribe->load("Late", "data/script/late.lua");
+  ASSERT_NE(scribe->live_state("Late"), nullptr);
+  EXPECT_EQ(lua_gethookmask(scribe->live_state("Late")->get_lua()), LUA_MASKCALL);
   breakpoints("data/script/other.lua", json::array());
   EXPECT_EQ(lua_gethookmask(L), 0);
 }
