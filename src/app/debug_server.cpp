@@ -235,6 +235,10 @@ void DEBUG_SERVER::dispatch(const json& request, const std::string& command, con
     return;
   }
   if (command == "disconnect") {
+    auto end_game = args.find("terminateDebuggee");
+    if (end_game != args.end() && end_game->is_boolean() && end_game->get<bool>()) {
+      game->world().request_exit();  // "stop" rather than "disconnect" in the editor
+    }
     respond(request, true, nullptr);
     client.flush();
     drop_client("");
