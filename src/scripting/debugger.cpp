@@ -241,7 +241,7 @@ void SCRIPT_DEBUGGER::on_line(lua_State* L, lua_Debug* ar) {
   if (!list) return;
   for (size_t i = 0; i < list->size(); ++i) {
     if ((*list)[i].line != ar->currentline) continue;
-    if (!breakpoint_hit(L, ar, &breakpoints[lower(ar->source + 1)][i])) return;
+    if (!breakpoint_hit(L, &breakpoints[lower(ar->source + 1)][i])) return;
     DEBUG_STOP info;
     info.reason = "breakpoint";
     info.description = "Breakpoint";
@@ -250,55 +250,55 @@ void SCRIPT_DEBUGGER::on_line(lua_State* L, lua_Debug* ar) {
   }
 }
 
-// Condition, hit count, log message: whether the breakpoint stops the script.
-bool SCRIPT_DEBUGGER::breakpoint_hit(lua_State* L, lua_Debug* ar, BREAKPOINT* bp) {
+// Evaluates `expression` in the top frame of L (a breakpoint's thread, inside the hook):
+// its first value as a log message shows it, and whether it counts as true.
+bool SCRIPT_DEBUGGER::value_here(lua_State* L, const std::string& expression, std::string* text,
+                                 bool* truthy, std::string* why) {
   FRAME here{L, 0};
   lua_State* M = main_thread_of(L);
   int top = lua_gettop(M);
   lua_checkstack(M, 4);
   lua_State* E = lua_newthread(M);
-  lua_sethook(E, nullptr, 0, 0);
-  bool stops = true;
-  if (!bp->condition.empty()) {
-    int results = 0;
-    std::string why;
-    if (!run_in_frame(E, "return " + bp->condition, &here, &results, &why)) {
-      host->output("Breakpoint condition failed: " + why + "\n");
-    } else {
-      stops = results > 0 && lua_toboolean(E, -results);
-    }
-    lua_settop(E, 0);
-  }
-  if (stops) {
-    ++bp->hits;
-    stops = hit_condition_met(bp->hit_condition, bp->hits);
-  }
-  if (stops && !bp->log_message.empty()) {
-    // "{expression}" parts are evaluated in the frame; the rest is copied.
-    std::string text, &message = bp->log_message;
-    for (size_t i = 0; i < message.size(); ++i) {
-      size_t close = message[i] == '{' ? message.find('}', i) : std::string::npos;
-      if (close == std::string::npos) {
-        text += message[i];
-        continue;
-      }
-      int results = 0;
-      std::string why;
-      if (run_in_frame(E, "return " + message.substr(i + 1, close - i - 1), &here, &results,
-                       &why)) {
-        text += results > 0 ? plain_text(E, -results) : "nil";
-      } else {
-        text += "{" + why + "}";
-      }
-      lua_settop(E, 0);
-      i = close;
-    }
-    host->output(text + "\n");
-    stops = false;
+  int results = 0;
+  bool ok = run_in_frame(E, "return " + expression, &here, &results, why);
+  if (ok) {
+    *text = results > 0 ? plain_text(E, -results) : "nil";
+    *truthy = results > 0 && lua_toboolean(E, -results);
   }
   lua_settop(M, top);
-  (void)ar;
-  return stops;
+  return ok;
+}
+
+// Condition, hit count, log message: whether the breakpoint stops the script.
+bool SCRIPT_DEBUGGER::breakpoint_hit(lua_State* L, BREAKPOINT* bp) {
+  std::string text, why;
+  bool holds = true;
+  if (!bp->condition.empty() && !value_here(L, bp->condition, &text, &holds, &why)) {
+    host->output("Breakpoint condition failed: " + why + "\n");  // and it stops, to be seen
+    holds = true;
+  }
+  if (!holds || !hit_condition_met(bp->hit_condition, ++bp->hits)) return false;
+  if (bp->log_message.empty()) return true;
+  // A log point writes its message instead of stopping; "{expression}" parts are
+  // evaluated in the frame, the rest is copied.
+  std::string message;
+  const std::string& format = bp->log_message;
+  for (size_t i = 0; i < format.size(); ++i) {
+    size_t close = format[i] == '{' ? format.find('}', i) : std::string::npos;
+    if (close == std::string::npos) {
+      message += format[i];
+      continue;
+    }
+    bool ignored = false;
+    if (value_here(L, format.substr(i + 1, close - i - 1), &text, &ignored, &why)) {
+      message += text;
+    } else {
+      message += "{" + why + "}";
+    }
+    i = close;
+  }
+  host->output(message + "\n");
+  return false;
 }
 
 template <typename F>
@@ -819,7 +819,7 @@ bool SCRIPT_DEBUGGER::run_in_frame(lua_State* E, const std::string& code, const 
                                    int* results, std::string* why) {
   bool was_inspecting = inspecting;
   inspecting = true;
-  lua_sethook(E, budget_spent, LUA_MASKCOUNT, EVALUATION_BUDGET);
+  lua_sethook(E, budget_spent, LUA_MASKCOUNT, EVALUATION_BUDGET);  // and no other hook
   lua_settop(E, 0);
   lua_checkstack(E, 10);
   lua_newtable(E);  // 1: names
@@ -918,7 +918,6 @@ json SCRIPT_DEBUGGER::evaluate(const std::string& expression, int frame_id, std:
   int top = lua_gettop(M);
   lua_checkstack(M, 4);
   lua_State* E = lua_newthread(M);
-  lua_sethook(E, nullptr, 0, 0);
   int results = 0;
   json answer;
   if (run_in_frame(E, "return " + expression, frame, &results, why)) {
@@ -955,7 +954,6 @@ json SCRIPT_DEBUGGER::set_variable(int reference, const std::string& name, const
   int top = lua_gettop(M);
   lua_checkstack(M, 4);
   lua_State* E = lua_newthread(M);
-  lua_sethook(E, nullptr, 0, 0);
   int results = 0;
   json answer;
   if (!run_in_frame(E, "return " + value, framed ? &frame : nullptr, &results, why)) {

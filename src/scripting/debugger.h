@@ -126,7 +126,9 @@ class SCRIPT_DEBUGGER {
   void stop(lua_State* L, DEBUG_STOP info, int base_level);
   void begin_step(RESUME how, lua_State* L);
   bool step_done(lua_State* L);
-  bool breakpoint_hit(lua_State* L, lua_Debug* ar, BREAKPOINT* bp);
+  bool breakpoint_hit(lua_State* L, BREAKPOINT* bp);
+  bool value_here(lua_State* L, const std::string& expression, std::string* text, bool* truthy,
+                  std::string* why);
   void forget_references();
   int add_ref(REF ref);
   int add_table_ref(lua_State* from, int index);
