@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the debugger costs the peer sprite scene, side by side in one run: the scene with
 # no server, with a client attached and no breakpoints, and with one breakpoint in a
-# script the scene never runs. Each is run ROUNDS times in turn; the median user CPU
-# seconds and the ratios to the run without a server are printed. Then the time from a
+# script the scene never runs. Each is run ROUNDS times in turn; the median and the
+# least user CPU seconds and their ratios to the run without a server are printed (on a
+# shared machine the least is the steadier figure). Then the time from a
 # breakpoint being hit to the client's "stopped" event, measured as continue -> stopped
 # on a small headless game stopped in every frame (the frame's own work included).
 #   bench/peer/debug_cost.sh [BUILD_DIR]    N=2000 FRAMES=600 SIDE=8 ROUNDS=5 by default
@@ -63,13 +64,17 @@ for _ in $(seq 1 "$rounds"); do
   for mode in off attached unused; do seconds[$mode]+="$(run_scene "$mode") "; done
 done
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+least() { tr ' ' '\n' <<<"$1" | grep . | sort -n | head -n1; }
 off=$(median "${seconds[off]}")
+off_least=$(least "${seconds[off]}")
 printf 'peer scene, %d sprites of %dx%d, %d frames, median of %d (user CPU s)\n' "$n" "$side" \
   "$side" "$frames" "$rounds"
 for mode in off attached unused; do
   m=$(median "${seconds[$mode]}")
-  awk -v mode="$mode" -v m="$m" -v off="$off" -v all="${seconds[$mode]}" \
-    'BEGIN { printf "  %-9s %6.2f s  ratio %.3f   (%s)\n", mode, m, m / off, all }'
+  l=$(least "${seconds[$mode]}")
+  awk -v mode="$mode" -v m="$m" -v off="$off" -v l="$l" -v ol="$off_least" -v all="${seconds[$mode]}" \
+    'BEGIN { printf "  %-9s median %6.2f s (ratio %.3f), least %6.2f s (ratio %.3f)   (%s)\n",
+             mode, m, m / off, l, l / ol, all }'
 done
 
 # Breakpoint to "stopped": a headless game of ten sprites stopped in its step function
