@@ -28,6 +28,7 @@ SCRIPT_DEBUGGER* hooked = nullptr;
 constexpr int BASE_MASK = LUA_MASKCALL;
 constexpr int REGION_MASK = LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE;
 constexpr size_t MAX_SHOWN_STRING = 1000;
+constexpr size_t MAX_SEEN_FUNCTIONS = 4096;  // functions made anew every frame stay few
 
 void hook(lua_State* L, lua_Debug* ar) {
   SCRIPT_DEBUGGER* d = hooked;
@@ -160,6 +161,7 @@ SCRIPT_DEBUGGER::~SCRIPT_DEBUGGER() {
   breakpoint_files.clear();
   stepping = STEP::NONE;
   refresh_hooks();
+  forget_functions();
   forget_references();
   if (hooked == this) hooked = nullptr;
 }
@@ -195,10 +197,61 @@ void SCRIPT_DEBUGGER::settle(lua_State* L, int from_level) {
   set_mask(L, BASE_MASK);
 }
 
+// The call hook's question, asked of every call while breakpoints exist, so answered
+// without reading the function's source where it can be: an engine function (C) has
+// no file, and a script function seen before is looked up by its address.
+bool SCRIPT_DEBUGGER::calls_into_breakpoints(lua_State* L, lua_Debug* ar) {
+  lua_getinfo(L, "f", ar);
+  if (lua_tocfunction(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  const void* function = lua_topointer(L, -1);
+  auto seen = seen_functions.find(function);
+  if (seen != seen_functions.end()) {
+    lua_pop(L, 1);
+    return seen->second;
+  }
+  if (seen_functions.size() >= MAX_SEEN_FUNCTIONS) forget_functions();
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &seen_functions);  // the pins of this interpreter
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &seen_functions);
+  }
+  lua_pushvalue(L, -2);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 2);
+  lua_getinfo(L, "S", ar);
+  bool watched = has_breakpoints(ar->source);
+  seen_functions[function] = watched;
+  return watched;
+}
+
+// Unpins every function seen: after a change of breakpoints, when an interpreter closes
+// (its functions' addresses may be taken again), or when the list grows long.
+void SCRIPT_DEBUGGER::forget_functions() {
+  seen_functions.clear();
+  for (LUA_STATE* state : scribe->get_states()) {
+    lua_State* L = state ? state->get_lua() : nullptr;
+    if (!L) continue;
+    lua_pushnil(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &seen_functions);
+  }
+}
+
+// Called while the states are being deleted one by one: only the list is emptied here
+// (the other interpreters' pins go with the next forget_functions).
+void SCRIPT_DEBUGGER::forget_interpreter(lua_State* L) {
+  (void)L;
+  seen_functions.clear();
+}
+
 void SCRIPT_DEBUGGER::on_call(lua_State* L, lua_Debug* ar) {
   if (stepping != STEP::NONE) return;
-  lua_getinfo(L, "S", ar);
-  if (has_breakpoints(ar->source)) {
+  if (calls_into_breakpoints(L, ar)) {
     set_mask(L, REGION_MASK);
   } else if (lua_gethookmask(L) & LUA_MASKLINE) {
     settle(L, 0);
@@ -414,6 +467,7 @@ void SCRIPT_DEBUGGER::pause() {
 void SCRIPT_DEBUGGER::detach() {
   breakpoints.clear();
   breakpoint_files.clear();
+  forget_functions();
   break_on_error = false;
   stepping = STEP::NONE;
   stop_info.reason.clear();
@@ -480,6 +534,7 @@ json SCRIPT_DEBUGGER::set_breakpoints(const std::string& data_path, const json& 
   if (!list.empty()) breakpoints[key] = list;
   breakpoint_files.clear();
   for (const auto& entry : breakpoints) breakpoint_files.push_back(entry.first);
+  forget_functions();
   refresh_hooks();
   return answer;
 }

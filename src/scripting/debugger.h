@@ -13,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class THE_SCRIBE;
@@ -86,6 +87,8 @@ class SCRIPT_DEBUGGER {
   bool is_inspecting() const { return inspecting; }
   // A new interpreter gets the hooks the breakpoints and stepping ask for.
   void adopt(lua_State* L);
+  // An interpreter is about to close: what is known of its functions is forgotten.
+  void forget_interpreter(lua_State* L);
 
  private:
   struct BREAKPOINT {
@@ -115,6 +118,8 @@ class SCRIPT_DEBUGGER {
   enum class STEP { NONE, OVER, IN, OUT };
 
   bool has_breakpoints(const char* source) const;
+  bool calls_into_breakpoints(lua_State* L, lua_Debug* ar);
+  void forget_functions();
   const std::vector<BREAKPOINT>* breakpoints_of(const char* source);
   void settle(lua_State* L, int from_level);
   void refresh_hooks();
@@ -158,4 +163,8 @@ class SCRIPT_DEBUGGER {
   std::vector<REF> refs;      // by reference - 1, while stopped
   std::vector<LISTENER_CALL> listeners;
   std::map<lua_State*, lua_State*> resumers;
+  // Script functions already seen by the call hook: whether their file has breakpoints.
+  // Each is kept alive by a table in its interpreter's registry while it is listed, so
+  // no other function can take its address.
+  std::unordered_map<const void*, bool> seen_functions;
 };

@@ -23,6 +23,7 @@ LUA_STATE::LUA_STATE(SCRIPT_CONTEXT* context, const char* n, const char* f)
 LUA_STATE::~LUA_STATE() {
   for (size_t i = threads.size(); i-- > 0;) delete threads[i];
   threads.clear();
+  if (lua && context->debugger) context->debugger->forget_interpreter(lua);
   if (lua) lua_close(lua);
   lua = nullptr;
   forget_var_name_cache();

@@ -94,6 +94,17 @@ TEST_F(DebuggerTest, HooksOnlyWhereBreakpointsAre) {
   EXPECT_EQ(lua_gethookmask(L), 0);
 }
 
+TEST_F(DebuggerTest, AFunctionSeenBeforeItsFileHadBreakpointsStopsAfter) {
+  breakpoints("data/script/other.lua", json::array({{{"line", 1}}}));
+  run(1);  // the call hook has now seen f, in a file without breakpoints
+  breakpoints("data/script/Main.lua", json::array({{{"line", 2}}}));
+  run(1);
+  EXPECT_EQ(host.stops.size(), 1u);
+  breakpoints("data/script/Main.lua", json::array());
+  run(1);
+  EXPECT_EQ(host.stops.size(), 1u);
+}
+
 TEST_F(DebuggerTest, StopsAtALineThenStepsOverWithAChangedLocal) {
   breakpoints("data/script/Main.lua", json::array({{{"line", 2}}}));
   std::vector<std::string> seen;
