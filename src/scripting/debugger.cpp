@@ -236,7 +236,7 @@ void SCRIPT_DEBUGGER::forget_functions() {
   seen_functions.clear();
   for (LUA_STATE* state : scribe->get_states()) {
     lua_State* L = state ? state->get_lua() : nullptr;
-    if (!L) continue;
+    if (!L || !lua_checkstack(L, 1)) continue;
     lua_pushnil(L);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &seen_functions);
   }
