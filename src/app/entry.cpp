@@ -95,6 +95,8 @@ static const char* const HELP =
     "  headless      no display, sound or input devices; frames do not wait\n"
     "  frames=N      end after N frames      input=FILE  replay input\n"
     "  record=FILE   record the input\n"
+    "  debug[=PORT]  a debugging client may attach on 127.0.0.1 (port 4711; 0: any)\n"
+    "  debug_wait    main waits for the debugging client\n"
     "  --help  --version\n"
     "log.txt, saves/ and screenshots/ are written to the working folder, or where it cannot\n"
     "be written, to $XDG_DATA_HOME/<game>/ (~/.local/share/<game>/).\n";

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/console.h"
+#include "app/debug_server.h"
 #include "app/dev_tools.h"
 #include "app/error_screen.h"
 #include "app/game.h"
@@ -45,6 +47,7 @@ struct LOOP {
   std::vector<std::string> shots;  // screenshots due after the next frame is drawn
   DEV_TOOLS tools;
   CONSOLE console;  // with develop
+  std::unique_ptr<DEBUG_SERVER> debug;  // with "debug", "debug=PORT" or "debug_wait"
 };
 
 // Replays and headless runs draw the same random numbers every time.
@@ -296,7 +299,17 @@ void count_frame(THE_GAME* game, OBJECT* global, LOOP* loop) {
   loop->accumulated = 0.0;
 }
 
+// The time a script spent stopped in the debugger is no game time: the limiter, the
+// frame count and the Escape hold go on as if the frame had just begun.
+void leave_out_pause(LOOP* loop, double* now) {
+  double paused = loop->debug ? loop->debug->take_paused_seconds() : 0.0;
+  if (paused <= 0.0 || loop->headless) return;  // the headless clock counts ticks only
+  *now += paused;
+  if (loop->escape_time > 0.0) loop->escape_time += paused;
+}
+
 void do_frame(THE_GAME* game, LOOP* loop) {
+  if (loop->debug) loop->debug->poll();
   feed_input(game, loop);
   game->profiler().toggle(TIMER_STEP);
   double now = loop_now(game, loop);
@@ -332,6 +345,7 @@ void do_frame(THE_GAME* game, LOOP* loop) {
   }
   game->world().finish_frame();  // a load_game of this frame
   flush_report();  // a crash loses at most this frame's lines; tail -f follows the game
+  leave_out_pause(loop, &now);
   loop->last_frame = now;
   loop->redraw = false;
   ++loop->frames;
@@ -414,6 +428,17 @@ class LOOP_PAUSE : public PAUSED_INPUT {
   LOOP* loop;
 };
 
+void start_debug_server(THE_GAME* game, LOOP* loop) {
+  const RUN_OPTIONS& options = game->get_run_options();
+  if (options.debug_port < 0 || !game->scribe()) return;
+  loop->debug = std::make_unique<DEBUG_SERVER>(game);
+  if (!loop->debug->start(options.debug_port)) {
+    loop->debug.reset();  // the game runs on without it
+  } else if (options.debug_wait) {
+    loop->debug->wait_for_client();
+  }
+}
+
 }  // namespace
 
 MOUSE_POINT map_mouse(double x, double y, int display_w, int display_h, int buffer_w, int buffer_h,
@@ -468,6 +493,7 @@ void THE_GAME::run() {
   LOOP_PAUSE pause(this, &loop);
   ERROR_SCREEN error_screen(this, &pause, &loop.console);
   if (scripts) scripts->set_develop(loop.tools.is_developing(), &error_screen);
+  start_debug_server(this, &loop);
   flush_report();
 
   loop.queue = dev.get_event_queue();
@@ -491,6 +517,7 @@ void THE_GAME::run() {
   if (scripts) scripts->set_develop(false, nullptr);  // the screen goes with this frame
   // Whatever ended the loop, a fatal code is said: the exit status will say it too.
   if (fatal_code() != 0) log_bug("Fatal error, code %d. Shutting down.", fatal_code());
+  loop.debug.reset();  // the client hears the game end; no hook outlives the states
   write_profile_report(al_get_time() - loop.run_start);
   render::flush();  // nothing held may outlive the bitmaps deinit destroys
   input_tape.close();

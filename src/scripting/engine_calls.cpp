@@ -7,6 +7,7 @@
 #include "base/utils.h"
 #include "scripting/args.h"
 #include "scripting/call_profile.h"
+#include "scripting/debugger.h"
 #include "scripting/function_names.h"
 #include "scripting/functions.h"
 #include "scripting/lua_state.h"
@@ -267,6 +268,9 @@ int resume_first(THE_SCRIBE* scribe, LUA_THREAD* thread, int narg, const char* l
   if (status == LUA_YIELD) {
     lua_settop(co, 0);  // yielded values are ignored
   } else if (status != LUA_OK) {
+    if (SCRIPT_DEBUGGER* debugger = scribe->debugger()) {
+      debugger->on_error(co, error_text(co, -1), 0);
+    }
     AFTER_ERROR choice =
         scribe->engine_call_failed(co, thread->get_fn(), lt_name, thread->traceback());
     *retry = choice == AFTER_ERROR::RETRY;
@@ -335,7 +339,9 @@ void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
   if (!push_or_fail(this, state, L, fn)) return;
   lua_pushinteger(L, id);
   if (vs) push_varset(L, vs);
+  if (context.debugger) context.debugger->enter_listener(L, id);
   run_protected(this, state, L, fn, vs ? 2 : 1, 0);
+  if (context.debugger) context.debugger->leave_listener();
 }
 
 void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
@@ -450,9 +456,12 @@ int fun_call(lua_State* L) {
     }
   }
   CALL_PROFILE& profile = scribe->profile();
+  SCRIPT_DEBUGGER* debugger = script_context(L).debugger;
+  if (debugger) debugger->enter_resume(co, L);
   profile.enter(fn);
   int status = lua_resume(co, L, n - 3);
   profile.leave();
+  if (debugger) debugger->leave_resume(co);
   if (status == LUA_YIELD) {
     lua_settop(co, 0);
     return 0;
@@ -461,6 +470,7 @@ int fun_call(lua_State* L) {
     log_bug("error running function `%s': %s", func, error_text(co, -1));
     log_argument_detail(error_text(co, -1));
     log_traceback(func, thread->traceback());
+    if (debugger) debugger->on_error(co, error_text(co, -1), 0);
     thread->kill();
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "objects/file.h"
 #include "scripting/args.h"
+#include "scripting/debugger.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 #include "scripting/name_cache.h"
@@ -24,6 +25,7 @@ LUA_STATE::LUA_STATE(SCRIPT_CONTEXT* context, const char* n, const char* f)
 LUA_STATE::~LUA_STATE() {
   for (size_t i = threads.size(); i-- > 0;) delete threads[i];
   threads.clear();
+  if (lua && context->debugger) context->debugger->forget_interpreter(lua);
   if (lua) lua_close(lua);
   lua = nullptr;
   forget_var_name_cache();
@@ -36,8 +38,11 @@ namespace {
 std::string last_traceback;
 
 // Keeps the stack as it was where the error was raised; the error value itself goes back
-// unchanged, so the failure line shows exactly what the script raised.
+// unchanged, so the failure line shows exactly what the script raised. A debugger stops
+// here, where the failing stack is still whole (upvalue 1 is the state's context).
 int message_handler(lua_State* L) {
+  auto* context = static_cast<SCRIPT_CONTEXT*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (context && context->debugger) context->debugger->on_error(L, lua_tostring(L, 1), 1);
   luaL_traceback(L, L, nullptr, 1);
   const char* text = lua_tostring(L, -1);
   last_traceback = text ? text : "";
@@ -86,9 +91,11 @@ void register_engine_functions(lua_State* L, SCRIPT_CONTEXT* context) {
 void LUA_STATE::create_interpreter() {
   lua = luaL_newstate();
   if (!lua) return;
-  lua_pushcfunction(lua, message_handler);  // at MESSAGE_HANDLER_INDEX for good
+  lua_pushlightuserdata(lua, context);
+  lua_pushcclosure(lua, message_handler, 1);  // at MESSAGE_HANDLER_INDEX for good
   luaL_openlibs(lua);
   register_engine_functions(lua, context);
+  if (context->debugger) context->debugger->adopt(lua);
 }
 
 static O_FILE* find_script_file(WORLD* world, const char* path) {

@@ -1,6 +1,7 @@
 // Coroutines: created in a state's registry, resumed once per frame until they end.
 #include "base/log.h"
 #include "scripting/call_profile.h"
+#include "scripting/debugger.h"
 #include "scripting/function_names.h"
 #include "scripting/lua_state.h"
 #include "scripting/scribe.h"
@@ -57,6 +58,7 @@ bool LUA_THREAD::step() {
     log_bug("Lua step error: %s", error_text(m_state));
     log_argument_detail(error_text(m_state));
     log_traceback(get_fn_name(), traceback());
+    if (context->debugger) context->debugger->on_error(m_state, error_text(m_state), 0);
   }
   broken = true;
   return false;

@@ -39,6 +39,9 @@ class THE_SCRIBE : public SCRIPT_DOOR {
   const char* get_root() const { return root.c_str(); }
   WORLD* world() const { return context.world; }
   CALL_PROFILE& profile() { return call_profile; }
+  // The debugger told of errors, listeners and new interpreters; none to stop telling.
+  void set_debugger(SCRIPT_DEBUGGER* debugger) { context.debugger = debugger; }
+  SCRIPT_DEBUGGER* debugger() const { return context.debugger; }
 
   // --- the door (door.cpp): every call goes to MAIN_STATE
   void load_main() override;  // MAIN_STATE from "data/script/Main.lua"

@@ -8,11 +8,13 @@
 class WORLD;
 class THE_SCRIBE;
 class MISTAKES;
+class SCRIPT_DEBUGGER;
 
 struct SCRIPT_CONTEXT {
   WORLD* world = nullptr;
   THE_SCRIBE* scribe = nullptr;
   MISTAKES* mistakes = nullptr;  // with "develop" only: one pointer test is all it costs
+  SCRIPT_DEBUGGER* debugger = nullptr;  // only while a debug server runs
 };
 
 // The context of the engine function running now (its upvalue).

@@ -54,3 +54,33 @@ TEST(RunOptionsTest, ValuesThatCannotBeUsedStopTheStart) {
 }
 
 }  // namespace
+
+TEST(RunOptionsTest, DebuggerWords) {
+  const struct {
+    std::vector<const char*> words;
+    int port;
+    bool wait;
+  } cases[] = {
+      {{}, -1, false},
+      {{"debug"}, DEFAULT_DEBUG_PORT, false},
+      {{"DEBUG=0"}, 0, false},
+      {{"debug=5000", "debug"}, 5000, false},
+      {{"debug_wait"}, DEFAULT_DEBUG_PORT, true},
+      {{"debug_wait", "debug=6000"}, 6000, true},
+  };
+  for (const auto& c : cases) {
+    RUN_OPTIONS o;
+    std::string error;
+    ASSERT_TRUE(read(c.words, &o, &error)) << error;
+    EXPECT_EQ(o.debug_port, c.port);
+    EXPECT_EQ(o.debug_wait, c.wait);
+  }
+  for (const char* bad : {"debug=", "debug=-1", "debug=65536", "debug=12ab"}) {
+    RUN_OPTIONS o;
+    std::string error;
+    EXPECT_FALSE(read({bad}, &o, &error)) << bad;
+    EXPECT_EQ(error.rfind("debug= wants a port number", 0), 0u) << error;
+  }
+  EXPECT_TRUE(is_run_option("debug_wait"));
+  EXPECT_TRUE(is_run_option("Debug=1"));
+}
