@@ -52,3 +52,10 @@ void decrypt_data(unsigned char* buffer, int64_t size) {
   if (!buffer) return;
   for (int64_t i = 0; i < size; ++i) buffer[i] = static_cast<unsigned char>(~buffer[i]);
 }
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}

@@ -22,6 +22,9 @@ int round_int(double value);
 // Truncates toward zero to an int, saturating like round_int.
 int trunc_int(double value);
 
+// The value of a hexadecimal digit in either letter case; -1 for any other character.
+int hex_digit(char c);
+
 // Replaces every byte by its bitwise complement; its own inverse.
 void decrypt_data(unsigned char* buffer, int64_t size);
 

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/utils.h"
 #include "world/world.h"
 #include "objects/ds_list.h"
 #include "objects/audio.h"
@@ -74,13 +75,6 @@ bool is_utf8(const char* s, size_t n) {
     i += extra + 1;
   }
   return true;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool is_hex_text(const std::string& s) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/utils.h"
+
 namespace {
 
 using ENTRY = TRANSLATIONS::ENTRY;
@@ -198,13 +200,6 @@ bool PO_READER::string_literal(const char** s, const char* e, std::string* out) 
   if (c < e) return line_fault("text after the closing quote");
   *s = c;
   return true;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The escape after a backslash at *c; *c moves past it.
