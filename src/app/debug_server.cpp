@@ -93,14 +93,18 @@ void DEBUG_SERVER::accept_client() {
       continue;  // closed as it goes out of scope
     }
     client = std::move(next);
+    connected = true;
     reader = MESSAGE_READER();
     initialized = configured = false;
     log_line("Debugger: client connected");
   }
 }
 
+// A connection that closed on its own (the peer gone, a failed send) still has its session
+// to end here: the socket's state says nothing of whether it was dropped.
 void DEBUG_SERVER::drop_client(const std::string& why) {
-  if (!client.is_open() && why.empty()) return;
+  if (!connected) return;
+  connected = false;
   client.close();
   reader = MESSAGE_READER();
   initialized = configured = false;
