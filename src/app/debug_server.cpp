@@ -93,14 +93,18 @@ void DEBUG_SERVER::accept_client() {
       continue;  // closed as it goes out of scope
     }
     client = std::move(next);
+    connected = true;
     reader = MESSAGE_READER();
     initialized = configured = false;
     log_line("Debugger: client connected");
   }
 }
 
+// A connection that closed on its own (the peer gone, a failed send) still has its session
+// to end here: the socket's state says nothing of whether it was dropped.
 void DEBUG_SERVER::drop_client(const std::string& why) {
-  if (!client.is_open() && why.empty()) return;
+  if (!connected) return;
+  connected = false;
   client.close();
   reader = MESSAGE_READER();
   initialized = configured = false;
@@ -130,7 +134,10 @@ void DEBUG_SERVER::serve(int wait_ms) {
       return;
     }
     handle(body);
-    if (!client.is_open()) return;
+    if (!client.is_open()) {
+      drop_client("");  // the peer went while its messages were answered
+      return;
+    }
   }
   if (!open) drop_client("");
   if (client.is_open() && !client.flush()) drop_client("");
@@ -317,7 +324,7 @@ RESUME DEBUG_SERVER::stopped(const DEBUG_STOP& stop, int* thread_id) {
                {"allThreadsStopped", true}};
   if (!stop.text.empty()) body["text"] = stop.text;
   send_event("stopped", body);
-  client.flush();
+  if (!client.flush()) drop_client("");
   render::show_banner(game->device().get_display(), game->device().get_screenbuf(),
                       game->device().get_font(), PAUSED_TEXT);
   paused = true;

@@ -55,6 +55,7 @@ class DEBUG_SERVER : public DEBUG_HOST {
   TCP_LISTENER listener;
   TCP_STREAM client;
   MESSAGE_READER reader;
+  bool connected = false;  // a client was accepted and not yet dropped
   int seq = 1;
   bool initialized = false;  // the client said initialize
   bool configured = false;   // and configurationDone

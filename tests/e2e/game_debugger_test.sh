@@ -54,6 +54,8 @@ e2e_wait_game 60
 assert_status_zero
 assert_log_line "Debugger: client left: unreadable message (a message longer than the 1048576 bytes allowed)"
 assert_log_line "Debugger: client left: a message that is not a JSON object"
+# The one that vanished while stopped is dropped as well: its breakpoints go with it.
+assert_log_line "Debugger: client left"
 assert_report
 
 # --- Without the option words there is no server.
