@@ -405,12 +405,13 @@ lua_State* SCRIPT_DEBUGGER::thread_of(int id) {
 }
 
 lua_State* SCRIPT_DEBUGGER::main_thread_of(lua_State* L) {
+  LUA_STATE* main = scribe->main_state();
+  if (!L) return main ? main->get_lua() : nullptr;  // no thread named: the main state
   for (LUA_STATE* state : scribe->get_states()) {
     if (state && state->get_lua() && (state->get_lua() == L || state->find_lua_thread(L))) {
       return state->get_lua();
     }
   }
-  LUA_STATE* main = scribe->main_state();
   return main ? main->get_lua() : L;  // a coroutine a script made: the main state's
 }
 
@@ -964,8 +965,7 @@ json SCRIPT_DEBUGGER::evaluate(const std::string& expression, int frame_id, std:
     }
     frame = &frames[frame_id - 1];
   }
-  LUA_STATE* main = scribe->main_state();
-  lua_State* M = frame ? main_thread_of(frame->L) : main ? main->get_lua() : nullptr;
+  lua_State* M = main_thread_of(frame ? frame->L : nullptr);
   if (!M) {
     *why = "no script runs yet";
     return nullptr;
@@ -1000,8 +1000,7 @@ json SCRIPT_DEBUGGER::set_variable(int reference, const std::string& name, const
   REF ref = refs[reference - 1];
   FRAME frame{ref.L, ref.level};
   bool framed = ref.kind == REF_KIND::LOCALS || ref.kind == REF_KIND::UPVALUES;
-  LUA_STATE* main = scribe->main_state();
-  lua_State* M = ref.L ? main_thread_of(ref.L) : main ? main->get_lua() : nullptr;
+  lua_State* M = main_thread_of(ref.L);
   if (!M) {
     *why = "no script state";
     return nullptr;

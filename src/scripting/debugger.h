@@ -127,6 +127,7 @@ class SCRIPT_DEBUGGER {
   void for_each_thread(F f);
   lua_State* thread_of(int thread_id);
   int thread_id(lua_State* L);
+  // The interpreter L is a thread of; the main state's for none or a coroutine a script made.
   lua_State* main_thread_of(lua_State* L);
   void stop(lua_State* L, DEBUG_STOP info, int base_level);
   void begin_step(RESUME how, lua_State* L);
