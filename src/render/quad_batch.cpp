@@ -34,7 +34,41 @@ bool enabled = true;
 // centre then falls on a texel's centre, where linear filtering gives the texel itself,
 // so the cheaper nearest-texel sampling draws the very same pixels.
 bool texel_exact = true;
+// Every quad of the batch has the same tint (most often white): then the tint is one
+// current colour instead of a colour array, which spares the rasteriser interpolating it
+// at every pixel, and interpolating equal values gave that same colour anyway.
+bool one_tint = true;
+ALLEGRO_COLOR batch_tint;
 int blender[6] = {};
+
+// The batch's bitmap and target as usable() and add() found them. Bitmaps are made,
+// changed and destroyed only after a flush, so while the batch holds quads these facts
+// stand, and a sprite drawn right after another from the same bitmap skips a dozen
+// questions to Allegro.
+struct KNOWN_BITMAP {
+  ALLEGRO_BITMAP* bmp = nullptr;
+  ALLEGRO_BITMAP* target = nullptr;
+  GLuint texture = 0;
+  float w = 0, h = 0;    // the bitmap's size
+  float tw = 0, th = 0;  // its texture's
+};
+KNOWN_BITMAP known;
+
+bool known_now(ALLEGRO_BITMAP* bmp) {
+  return !vertices.empty() && bmp == known.bmp && al_get_target_bitmap() == known.target;
+}
+
+void learn(ALLEGRO_BITMAP* bmp) {
+  int true_w = 0, true_h = 0;
+  al_get_opengl_texture_size(bmp, &true_w, &true_h);
+  known = {bmp,
+           al_get_target_bitmap(),
+           al_get_opengl_texture(bmp),
+           static_cast<float>(al_get_bitmap_width(bmp)),
+           static_cast<float>(al_get_bitmap_height(bmp)),
+           static_cast<float>(true_w),
+           static_cast<float>(true_h)};
+}
 
 const std::vector<GLushort>& quad_indices() {
   if (indices.empty()) {
@@ -139,7 +173,7 @@ void draw(size_t first_quad, size_t quads) {
   const VERTEX* base = vertices.data() + first_quad * 4;
   glVertexPointer(2, GL_FLOAT, sizeof(VERTEX), &base->x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(VERTEX), &base->u);
-  glColorPointer(4, GL_FLOAT, sizeof(VERTEX), &base->r);
+  if (!one_tint) glColorPointer(4, GL_FLOAT, sizeof(VERTEX), &base->r);
   glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(quads * 4 - 1),
                       static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, quad_indices().data());
 }
@@ -179,6 +213,7 @@ void place_plain(const PLACEMENT& at, const float corners[4][2], VERTEX* out) {
 }  // namespace
 
 bool usable(ALLEGRO_BITMAP* bmp) {
+  if (enabled && known_now(bmp)) return true;
   ALLEGRO_BITMAP* target = al_get_target_bitmap();
   ALLEGRO_DISPLAY* display = al_get_current_display();
   if (!enabled || !bmp || !target || !display ||
@@ -196,19 +231,21 @@ bool usable(ALLEGRO_BITMAP* bmp) {
 }
 
 void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
-  GLuint tex = al_get_opengl_texture(bmp);
-  if (!vertices.empty() && (tex != texture || !same_blender())) flush();
+  if (!known_now(bmp)) {
+    ALLEGRO_BITMAP* batch_target = known.target;
+    learn(bmp);
+    if (!vertices.empty() && (known.texture != texture || known.target != batch_target)) flush();
+  }
+  if (!vertices.empty() && !same_blender()) flush();
   if (vertices.empty()) {
-    texture = tex;
+    texture = known.texture;
     texel_exact = true;
+    one_tint = true;
+    batch_tint = tint;
     read_blender(blender);
     vertices.reserve(1024);
   }
-  int true_w = 0, true_h = 0;
-  al_get_opengl_texture_size(bmp, &true_w, &true_h);
-  float w = static_cast<float>(al_get_bitmap_width(bmp));
-  float h = static_cast<float>(al_get_bitmap_height(bmp));
-  float tw = static_cast<float>(true_w), th = static_cast<float>(true_h);
+  const float w = known.w, h = known.h, tw = known.tw, th = known.th;
   float tex_l = 0 + at.sx / tw;
   float tex_t = h / th - at.sy / th;
   float tex_r = w / tw - (w - at.sx - at.sw) / tw;
@@ -235,6 +272,8 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
     q[i].a = tint.a;
   }
   texel_exact = texel_exact && lies_on_texels(at, q);
+  one_tint = one_tint && tint.r == batch_tint.r && tint.g == batch_tint.g &&
+             tint.b == batch_tint.b && tint.a == batch_tint.a;
 }
 
 void flush() {
@@ -247,7 +286,12 @@ void flush() {
   glDisableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
+  if (one_tint) {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(batch_tint.r, batch_tint.g, batch_tint.b, batch_tint.a);
+  } else {
+    glEnableClientState(GL_COLOR_ARRAY);
+  }
   size_t quads = vertices.size() / 4;
   for (size_t first = 0; first < quads; first += MAX_QUADS) {
     draw(first, quads - first < MAX_QUADS ? quads - first : MAX_QUADS);
@@ -255,6 +299,7 @@ void flush() {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
+  glColor4f(1, 1, 1, 1);
   if (texel_exact) restore_sampling(filters);
   glDisable(GL_TEXTURE_2D);
   vertices.clear();
