@@ -60,6 +60,8 @@ class OBJECT {
   virtual O_DS_LIST* to_ds_list() { return nullptr; }
   virtual O_SAMPLE* to_sample() { return nullptr; }
   virtual void redraw() {}
+  // Per-frame work; a kind that has some says so in its row of the kinds table, or the
+  // table's frame update passes it by.
   virtual void update() {}
   // Drops references to objects that are gone; the table calls it after each deletion
   // pass for the kinds that hold such references.

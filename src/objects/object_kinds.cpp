@@ -18,15 +18,15 @@ OBJECT* make() {
 }
 
 constexpr OBJECT_KIND KINDS[] = {
-    {T_OBJECT, "plain object", make<OBJECT>, false},
-    {T_PROTOTYPE, "prototype", make<O_PROTOTYPE>, false},
-    {T_EVENT, "event", make<O_EVENT>, true},
-    {T_IMAGE, "image", make<O_IMAGE>, false},
-    {T_AUDIO, "sound", make<O_AUDIO>, true},
-    {T_NODE, "node", make<O_NODE>, true},
-    {T_SPRITE, "sprite", make<O_SPRITE>, true},
-    {T_DS_LIST, "list", make<O_DS_LIST>, false},
-    {T_FILE, "file", make<O_FILE>, false},
+    {T_OBJECT, "plain object", make<OBJECT>, false, false},
+    {T_PROTOTYPE, "prototype", make<O_PROTOTYPE>, false, false},
+    {T_EVENT, "event", make<O_EVENT>, true, false},
+    {T_IMAGE, "image", make<O_IMAGE>, false, true},
+    {T_AUDIO, "sound", make<O_AUDIO>, true, true},
+    {T_NODE, "node", make<O_NODE>, true, true},
+    {T_SPRITE, "sprite", make<O_SPRITE>, true, false},
+    {T_DS_LIST, "list", make<O_DS_LIST>, false, false},
+    {T_FILE, "file", make<O_FILE>, false, false},
 };
 
 // Every type has its row, in type order: a missing or misplaced row fails the build.

@@ -1,6 +1,6 @@
 // The kinds of object, in one table: the type number scripts see, the word logs, saves
-// and the debug overlay use, how one is made, and whether the table's tidy pass must
-// visit it. A new kind is a new class, one line here and one in the type enum.
+// and the debug overlay use, how one is made, and whether the table's frame update and
+// tidy pass must visit it. A new kind is a new class, one line here and one in the type enum.
 #pragma once
 
 #include "objects/object.h"
@@ -10,6 +10,7 @@ struct OBJECT_KIND {
   const char* word;        // "plain object", "sound", ... as saves have always written them
   OBJECT* (*construct)();  // a new, broken object of the kind; none without memory
   bool tidies;             // holds ids of other objects that tidy() must drop once gone
+  bool updates;            // has work in update() each frame; the others are not visited
 };
 
 // The kind of a type number; none outside 0 .. OBJECT_TYPE_COUNT - 1.

@@ -200,6 +200,7 @@ void OBJECT_TABLE::unlink(OBJECT* obj) {
 void OBJECT_TABLE::update_all() {
   for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
     for (int type = 0; type < OBJECT_TYPE_COUNT; ++type) {
+      if (!object_kind(type)->updates) continue;  // thousands of plain objects: nothing to do
       for (OBJECT* o = object_list[slot][type]; o; o = o->next) {
         if (!o->broken) o->update();
       }
