@@ -67,23 +67,15 @@ void log_traceback(const char* func, const std::string& traceback) {
   if (!traceback.empty()) log_bug("in `%s', %s", func ? func : "", traceback.c_str());
 }
 
-// Runs the engine function whose fun_table entry is upvalue 1 (upvalue 2 is its context).
-// An allocation failure inside it becomes the script error "not enough memory": a C++
-// exception must never unwind through Lua.
-static int guarded_function(lua_State* L) {
-  const fun_type& f = *static_cast<const fun_type*>(lua_touserdata(L, lua_upvalueindex(1)));
-  try {
-    return f.function(L);
-  } catch (const std::bad_alloc&) {
-  }
-  return luaL_error(L, "not enough memory in %s", f.name);
+int raise_out_of_memory(lua_State* L) {
+  return luaL_error(L, "not enough memory in %s", running_function(L));
 }
 
 void register_engine_functions(lua_State* L, SCRIPT_CONTEXT* context) {
   for (const fun_type* f = fun_table; f->name; ++f) {
     lua_pushlightuserdata(L, const_cast<fun_type*>(f));  // a pointer: no number to convert
     lua_pushlightuserdata(L, context);
-    lua_pushcclosure(L, guarded_function, 2);
+    lua_pushcclosure(L, f->registered, 2);
     lua_setglobal(L, f->name);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <lua5.2/lua.hpp>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,25 @@ class LUA_STATE {
   bool broken = false;
 };
 
+// Raises "not enough memory in NAME" for the engine function running now.
+int raise_out_of_memory(lua_State* L);
+
+// An engine function behind the memory guard, as the states register it: an allocation
+// failure inside it becomes a script error, since a C++ exception must never unwind
+// through Lua. One instance per function, so a call goes straight to it.
+template <lua_CFunction FUNCTION>
+int guarded(lua_State* L) {
+  try {
+    return FUNCTION(L);
+  } catch (const std::bad_alloc&) {
+  }
+  return raise_out_of_memory(L);  // outside the handler: the error jumps past this frame
+}
+
 // One entry of the registration table.
 struct fun_type {
   const char* name;
   lua_CFunction function;
+  lua_CFunction registered;  // `function` behind the memory guard
 };
 extern const fun_type fun_table[];  // ends with a null name

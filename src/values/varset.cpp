@@ -8,6 +8,7 @@
 
 int debug_count_variable = 0;
 int debug_count_varset = 0;
+thread_local uint8_t VARSET::last_place[64] = {};
 
 VARIABLE::VARIABLE() : name(intern_var_name("")) {
   ++debug_count_variable;

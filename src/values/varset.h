@@ -38,9 +38,16 @@ class VARSET {
   VARIABLE* find_variable(const char* name) const;
   // The same for a name from intern_var_name, by comparing pointers: the scripts' way.
   VARIABLE* find_interned(const char* name) const {
-    if (!(name_bits & name_bit(name))) return nullptr;  // surely absent
+    unsigned slot = name_slot(name);
+    if (!(name_bits & uint64_t{1} << slot)) return nullptr;  // surely absent
+    // Objects made alike hold their variables in the same order: where the name was last
+    // found is where it most likely is in this set too.
+    size_t guess = last_place[slot];
+    if (guess < names.size() && names[guess] == name) return variables[guess];
     for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == name) return variables[i];
+      if (names[i] != name) continue;
+      last_place[slot] = static_cast<uint8_t>(i < 256 ? i : 255);
+      return variables[i];
     }
     return nullptr;
   }
@@ -113,8 +120,12 @@ class VARSET {
   std::vector<const char*> names;
   uint64_t name_bits = 0;
   static constexpr size_t PREFETCHED = 8;
-  static uint64_t name_bit(const char* interned) {
-    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(interned) * 0x9E3779B97F4A7C15u) >> 58);
+  static unsigned name_slot(const char* interned) {  // 0 .. 63, by the name's address
+    return static_cast<unsigned>((reinterpret_cast<uintptr_t>(interned) * 0x9E3779B97F4A7C15u) >>
+                                 58);
   }
+  static uint64_t name_bit(const char* interned) { return uint64_t{1} << name_slot(interned); }
+  // By name slot: the place in its set where a name was last found (a guess, per thread).
+  static thread_local uint8_t last_place[64];
   unsigned long long generation = 0;
 };
