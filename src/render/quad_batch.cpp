@@ -34,11 +34,6 @@ bool enabled = true;
 // centre then falls on a texel's centre, where linear filtering gives the texel itself,
 // so the cheaper nearest-texel sampling draws the very same pixels.
 bool texel_exact = true;
-// Every quad of the batch has the same tint (most often white): then the tint is one
-// current colour instead of a colour array, which spares the rasteriser interpolating it
-// at every pixel, and interpolating equal values gave that same colour anyway.
-bool one_tint = true;
-ALLEGRO_COLOR batch_tint;
 int blender[6] = {};
 
 // The batch's bitmap and target as usable() and add() found them. Bitmaps are made,
@@ -173,7 +168,7 @@ void draw(size_t first_quad, size_t quads) {
   const VERTEX* base = vertices.data() + first_quad * 4;
   glVertexPointer(2, GL_FLOAT, sizeof(VERTEX), &base->x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(VERTEX), &base->u);
-  if (!one_tint) glColorPointer(4, GL_FLOAT, sizeof(VERTEX), &base->r);
+  glColorPointer(4, GL_FLOAT, sizeof(VERTEX), &base->r);
   glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(quads * 4 - 1),
                       static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, quad_indices().data());
 }
@@ -240,8 +235,6 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
   if (vertices.empty()) {
     texture = known.texture;
     texel_exact = true;
-    one_tint = true;
-    batch_tint = tint;
     read_blender(blender);
     vertices.reserve(1024);
   }
@@ -272,8 +265,6 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
     q[i].a = tint.a;
   }
   texel_exact = texel_exact && lies_on_texels(at, q);
-  one_tint = one_tint && tint.r == batch_tint.r && tint.g == batch_tint.g &&
-             tint.b == batch_tint.b && tint.a == batch_tint.a;
 }
 
 void flush() {
@@ -286,12 +277,7 @@ void flush() {
   glDisableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (one_tint) {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4f(batch_tint.r, batch_tint.g, batch_tint.b, batch_tint.a);
-  } else {
-    glEnableClientState(GL_COLOR_ARRAY);
-  }
+  glEnableClientState(GL_COLOR_ARRAY);
   size_t quads = vertices.size() / 4;
   for (size_t first = 0; first < quads; first += MAX_QUADS) {
     draw(first, quads - first < MAX_QUADS ? quads - first : MAX_QUADS);
@@ -299,7 +285,6 @@ void flush() {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
-  glColor4f(1, 1, 1, 1);
   if (texel_exact) restore_sampling(filters);
   glDisable(GL_TEXTURE_2D);
   vertices.clear();
