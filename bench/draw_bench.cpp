@@ -168,6 +168,21 @@ void BM_DrawSpriteFromLua(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSpriteFromLua)->ArgName("batch")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The calls alone, without the frame's flip (where the batch is handed to OpenGL and
+// Mesa transforms and bins it): what a script pays for each draw_sprite it makes.
+void BM_DrawSpriteCallAlone(benchmark::State& state) {
+  if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");
+  DRAW_WORLD world;
+  for (auto _ : state) {
+    world.call("sprites", SPRITES_PER_FRAME);
+    state.PauseTiming();
+    show_frame();
+    state.ResumeTiming();
+  }
+  report_per_call(state, SPRITES_PER_FRAME);
+}
+BENCHMARK(BM_DrawSpriteCallAlone)->Unit(benchmark::kMillisecond);
+
 // The same 2,000 regions drawn straight with Allegro: the drawing's own share.
 void BM_DrawSpriteAllegroOnly(benchmark::State& state) {
   if (!bench_display()) return state.SkipWithError("needs a display: run under xvfb-run");

@@ -5,7 +5,8 @@
 # does most of the work) and once with small ones (8 x 8, where the per-sprite script
 # path does). Prints each one's user CPU seconds for the whole run, its frames per second
 # (start-up left out: the wall time of a one-frame run is taken off) and the ratio of
-# user CPU, engine / LÖVE.
+# user CPU, engine / LÖVE; under each row, the engine's listeners' mean cost a call from
+# its own profile.
 #   bench/peer/run.sh [BUILD_DIR] [N ...]        FRAMES=600, SIDES="32 8" by default
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -72,6 +73,9 @@ run_pair() {
     grep "BUG" "$work/engine/log.txt" >&2
     exit 1
   fi
+  # The listeners' mean cost a call, from the engine's own profile.
+  sed -nE 's/^ *Function (blob\.[a-z]+): .*, ([0-9.]+) us each.*/\1 \2 us/p' \
+    "$work/engine/log.txt" | paste -sd, - | sed 's/,/, /g' >"$work/listeners"
   read -r lu lw < <(cd "$work" && timed love "$here/love_scene" "$n" "$f" "$work/sheet$side.png" "$side")
   echo "$eu $ew $lu $lw"
 }
@@ -84,5 +88,6 @@ for side in "${sides[@]}"; do
       -v lw="$lw" -v ew1="$ew1" -v lw1="$lw1" 'BEGIN {
       printf "%-6s | %-6d | %8.2f s, %6.1f fps         | %8.2f s, %6.1f fps         | %.2f\n",
         side, n, eu, (f - 1) / (ew - ew1), lu, (f - 1) / (lw - lw1), eu / lu }'
+    printf '%-6s   %-6s   engine listeners a call: %s\n' "" "" "$(cat "$work/listeners")"
   done
 done
