@@ -51,7 +51,7 @@ class OBJECT_TABLE {
   bool change_id(OBJECT* obj, int id = 0);
   // Every object that holds ids of others follows the objects that took new ids.
   void renumber(const ID_MOVES& moved);
-  void update_all();          // every live object's step, slot by slot, each slot type by type
+  void update_all();          // per-frame updates of the kinds with some, slot by slot
   void tidy();                // unlinks the queue, makes the pending live, tidies the kinds
   void delete_all_objects();  // shutdown: empties the table, free lists and queues
 
