@@ -7,6 +7,9 @@
 # (start-up left out: the wall time of a one-frame run is taken off) and the ratio of
 # user CPU, engine / LÖVE; under each row, the engine's listeners' mean cost a call from
 # its own profile.
+# With ROUNDS=K (1 by default) the whole table is run K times, the runs alternating, and
+# a last table gives each row's median ratio: these machines are shared, and one round's
+# ratio can be off by a fifth.
 #   bench/peer/run.sh [BUILD_DIR] [N ...]        FRAMES=600, SIDES="32 8" by default
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,6 +18,7 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(2000 8000)
 frames="${FRAMES:-600}"
+rounds="${ROUNDS:-1}"
 read -r -a sides <<<"${SIDES:-32 8}"
 command -v love >/dev/null || { echo "needs LÖVE: apt-get install love" >&2; exit 1; }
 [ -x "$build/game" ] || { echo "no game program in $build" >&2; exit 1; }
@@ -80,14 +84,32 @@ run_pair() {
   echo "$eu $ew $lu $lw"
 }
 
-for side in "${sides[@]}"; do
-  for n in "${sizes[@]}"; do
-    read -r _ ew1 _ lw1 < <(run_pair "$n" 1 "$side")
-    read -r eu ew lu lw < <(run_pair "$n" "$frames" "$side")
-    awk -v n="$n" -v f="$frames" -v side="${side}x$side" -v eu="$eu" -v ew="$ew" -v lu="$lu" \
-      -v lw="$lw" -v ew1="$ew1" -v lw1="$lw1" 'BEGIN {
-      printf "%-6s | %-6d | %8.2f s, %6.1f fps         | %8.2f s, %6.1f fps         | %.2f\n",
-        side, n, eu, (f - 1) / (ew - ew1), lu, (f - 1) / (lw - lw1), eu / lu }'
-    printf '%-6s   %-6s   engine listeners a call: %s\n' "" "" "$(cat "$work/listeners")"
+for round in $(seq 1 "$rounds"); do
+  [ "$rounds" -gt 1 ] && echo "round $round of $rounds"
+  for side in "${sides[@]}"; do
+    for n in "${sizes[@]}"; do
+      read -r _ ew1 _ lw1 < <(run_pair "$n" 1 "$side")
+      read -r eu ew lu lw < <(run_pair "$n" "$frames" "$side")
+      awk -v n="$n" -v f="$frames" -v side="${side}x$side" -v eu="$eu" -v ew="$ew" -v lu="$lu" \
+        -v lw="$lw" -v ew1="$ew1" -v lw1="$lw1" 'BEGIN {
+        printf "%-6s | %-6d | %8.2f s, %6.1f fps         | %8.2f s, %6.1f fps         | %.2f\n",
+          side, n, eu, (f - 1) / (ew - ew1), lu, (f - 1) / (lw - lw1), eu / lu }'
+      printf '%-6s   %-6s   engine listeners a call: %s\n' "" "" "$(cat "$work/listeners")"
+      awk -v eu="$eu" -v lu="$lu" 'BEGIN { printf "%.4f\n", eu / lu }' >>"$work/ratios_${side}_$n"
+    done
   done
 done
+
+if [ "$rounds" -gt 1 ]; then
+  printf '\n%-6s | %-6s | %s\n' sprite N "median ratio (CPU) of $rounds rounds, and the range"
+  for side in "${sides[@]}"; do
+    for n in "${sizes[@]}"; do
+      sort -n "$work/ratios_${side}_$n" | awk -v side="${side}x$side" -v n="$n" '
+        { r[NR] = $1 }
+        END {
+          m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+          printf "%-6s | %-6d | %.2f (%.2f to %.2f)\n", side, n, m, r[1], r[NR]
+        }'
+    done
+  done
+fi
