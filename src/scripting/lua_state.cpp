@@ -75,7 +75,7 @@ void register_engine_functions(lua_State* L, SCRIPT_CONTEXT* context) {
   for (const fun_type* f = fun_table; f->name; ++f) {
     lua_pushlightuserdata(L, const_cast<fun_type*>(f));  // a pointer: no number to convert
     lua_pushlightuserdata(L, context);
-    lua_pushcclosure(L, f->registered, 2);
+    lua_pushcclosure(L, f->function, 2);
     lua_setglobal(L, f->name);
   }
 }

@@ -121,7 +121,6 @@ int guarded(lua_State* L) {
 // One entry of the registration table.
 struct fun_type {
   const char* name;
-  lua_CFunction function;
-  lua_CFunction registered;  // `function` behind the memory guard
+  lua_CFunction function;  // behind its memory guard: guarded<fun_...>
 };
 extern const fun_type fun_table[];  // ends with a null name
