@@ -24,6 +24,7 @@ void O_EVENT::add_listener(int id, const char* fun) {
   nest->ns = ns ? ns : "";
   nest->call = table->door().function((nest->ns + "." + nest->fun).c_str());
   listeners.push_back(std::move(nest));
+  sorted_as.valid = false;
 }
 
 static bool is_draw_event(const OBJECT* event) {
@@ -71,25 +72,25 @@ void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
 }
 
 // Dispatch waits on memory more than it computes: a listener's nest, its target's entry
-// in the id index, the target and its variables and their values all lie apart, and a
-// walk over thousands of them reaches each cold. Walking ahead, each step asks for the
-// memory of later listeners one stage further (a stage needs what the one before
-// brought in), STEP listeners apart, so by its turn all a listener reads is at hand.
+// in the id index, the target and its variables all lie apart, and a walk over
+// thousands of them reaches each cold (the thread may also have moved to another core
+// since the last frame). Walking ahead, each step asks for the memory of later listeners
+// one stage further (a stage needs what the one before brought in), STEP listeners
+// apart, so by its turn all a listener reads is at hand.
 template <size_t STEP>
 void O_EVENT::read_ahead(size_t i) const {
   size_t n = listeners.size();
   auto target_at = [&](size_t ahead) -> OBJECT* {
     return i + ahead < n ? table->indexed(listeners[i + ahead]->target) : nullptr;
   };
-  if (i + 5 * STEP < n) read_soon(listeners[i + 5 * STEP].get());
-  if (i + 4 * STEP < n) table->prefetch_id(listeners[i + 4 * STEP]->target);
-  if (OBJECT* o = target_at(3 * STEP)) {
+  if (i + 4 * STEP < n) read_soon(listeners[i + 4 * STEP].get());
+  if (i + 3 * STEP < n) table->prefetch_id(listeners[i + 3 * STEP]->target);
+  if (OBJECT* o = target_at(2 * STEP)) {
     read_soon(o);
     read_soon(o->get_varset());
   }
-  if (OBJECT* o = target_at(2 * STEP)) o->get_varset()->prefetch_arrays();
-  if (OBJECT* o = target_at(STEP)) o->get_varset()->prefetch_variables();
-  if (OBJECT* o = target_at(0)) o->get_varset()->prefetch_values();
+  if (OBJECT* o = target_at(STEP)) o->get_varset()->prefetch_entries();
+  if (OBJECT* o = target_at(0)) o->get_varset()->prefetch_variables();
 }
 
 void O_EVENT::trigger(VARSET* vs) {
@@ -136,9 +137,16 @@ bool draw_key_before(const DRAW_KEY& a, const DRAW_KEY& b) {
 void O_EVENT::sort(const char* name) {
   if (str_cmp(name, "DRAW")) return;
   if (!table) return;
+  const char* depth = draw_names().depth;
+  // Depths seldom change between frames; while nothing the order stands on has, it holds.
+  SORTED_AS now{true, table->arrivals(), table->departures(), var_name_writes(depth)};
+  if (sorted_as.valid && sorted_as.arrivals == now.arrivals &&
+      sorted_as.departures == now.departures && sorted_as.depth_writes == now.depth_writes) {
+    return;
+  }
+  sorted_as = now;
   static std::vector<DRAW_KEY> keys;  // kept between frames: no allocation per sort
   keys.clear();
-  const char* depth = draw_names().depth;
   for (size_t i = 0; i < listeners.size(); ++i) {
     read_ahead<4>(i);  // little work between reads: ask further ahead
     const std::unique_ptr<EV_NEST>& nest = listeners[i];
@@ -146,8 +154,7 @@ void O_EVENT::sort(const char* name) {
     keys.push_back({target ? target->get_varset()->get_double_interned(depth) : 0.0,
                     target != nullptr, nest->target, nullptr});
   }
-  // Depths seldom change between frames: when the order still holds, it stands (equal
-  // depths have no order of their own to keep).
+  // When the order still holds, it stands (equal depths have no order of their own).
   if (std::is_sorted(keys.begin(), keys.end(), draw_key_before)) return;
   for (size_t i = 0; i < keys.size(); ++i) keys[i].nest = std::move(listeners[i]);
   std::sort(keys.begin(), keys.end(), draw_key_before);
@@ -167,6 +174,7 @@ void O_EVENT::tidy() {
 }
 
 void O_EVENT::renumber(const ID_MOVES& moved) {
+  sorted_as.valid = false;
   for (std::unique_ptr<EV_NEST>& nest : listeners) {
     auto it = moved.find(nest->target);
     if (it != moved.end()) nest->target = it->second;

@@ -12,10 +12,10 @@
 // One listener.
 struct EV_NEST {
   int target = 0;   // id of the listening object
+  int call = 0;     // handle of ns + "." + fun (objects/script_door.h), made when added
   std::string obj;  // the target's prototype "name", copied when added
   std::string fun;  // script function to call
   std::string ns;   // the target's prototype "namespace", copied when added
-  int call = 0;     // handle of ns + "." + fun (objects/script_door.h), made when added
 };
 
 class O_EVENT : public OBJECT {
@@ -41,4 +41,13 @@ class O_EVENT : public OBJECT {
   // Calling order. Each listener stays where it is while the array grows under a walk.
   std::vector<std::unique_ptr<EV_NEST>> listeners;
   uint64_t tidied_at = 0;  // the table's departures at the last tidy that walked
+  // What the draw order stood on when it was last found: the order holds while no
+  // listener came, no object came or left, no id moved and no "depth" was written.
+  struct SORTED_AS {
+    bool valid = false;
+    uint64_t arrivals = 0;
+    uint64_t departures = 0;
+    uint64_t depth_writes = 0;
+  };
+  SORTED_AS sorted_as;
 };

@@ -30,7 +30,12 @@ class ID_INDEX {
     int id = 0;  // 0 marks an empty slot
     OBJECT* obj = nullptr;
   };
-  size_t home(int id) const { return (static_cast<uint32_t>(id) * 2654435761u) & mask; }
+  // Four ids in a row share a home block of four slots (one cache line), so objects made
+  // one after another are found side by side; the blocks themselves are scattered.
+  size_t home(int id) const {
+    uint32_t u = static_cast<uint32_t>(id);
+    return ((static_cast<size_t>((u >> 2) * 2654435761u) << 2) | (u & 3u)) & mask;
+  }
   void grow();
 
   std::vector<SLOT> slots;

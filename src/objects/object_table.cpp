@@ -81,6 +81,7 @@ void OBJECT_TABLE::init_object(OBJECT* obj) {
 }
 
 void OBJECT_TABLE::insert_live(OBJECT* obj) {
+  ++arrived;
   if (obj->id > 0) object_by_id.put(obj->id, obj);
   obj->in_chain = true;
   ++chain_count[obj->type];

@@ -67,6 +67,9 @@ class OBJECT_TABLE {
   // Counts the objects that stopped being found by id (destroyed, unlinked, renumbered):
   // a holder of ids that saw the same count at its last tidy has nothing to drop.
   uint64_t departures() const { return departed; }
+  // Counts the objects that started being found by id: with departures, whether the set
+  // of live ids may have changed.
+  uint64_t arrivals() const { return arrived; }
   OBJECT* indexed(int id) const { return id > 0 ? object_by_id.get(id) : nullptr; }
   OBJECT* find_object_varval(int type, const char* name, int value);
   OBJECT* find_object_varval(int type, const char* name, const char* value);
@@ -107,6 +110,7 @@ class OBJECT_TABLE {
   int chain_count[OBJECT_TYPE_COUNT] = {};  // objects in the chains of each type
   int global_id = 0;
   uint64_t departed = 1;
+  uint64_t arrived = 0;
 
   NO_SCRIPTS no_scripts;
   SCRIPT_DOOR* scripts = &no_scripts;

@@ -1,6 +1,7 @@
 #include "values/varset.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/log.h"
 #include "base/utils.h"
@@ -10,24 +11,35 @@ int debug_count_variable = 0;
 int debug_count_varset = 0;
 thread_local uint8_t VARSET::last_place[64] = {};
 
-VARIABLE::VARIABLE() : name(intern_var_name("")) {
+VARIABLE::VARIABLE(const char* interned, double val) : name(interned) {
+  value = new (&storage.as_double) VAL_DOUBLE;  // here, once storage's own life has begun
+  value->set_val(val);
   ++debug_count_variable;
 }
 
-VARIABLE::VARIABLE(const char* n, VALUE* v) : value(v), name(intern_var_name(n)) {
+VARIABLE::VARIABLE(const char* interned, bool val) : name(interned) {
+  value = new (&storage.as_bool) VAL_BOOL;  // here, once storage's own life has begun
+  value->set_val(val);
+  ++debug_count_variable;
+}
+
+VARIABLE::VARIABLE(const char* interned, const char* val) : name(interned) {
+  value = new (&storage.as_str) VAL_STR;  // here, once storage's own life has begun
+  value->set_val(val);
   ++debug_count_variable;
 }
 
 VARIABLE::~VARIABLE() {
-  delete value;
+  value->~VALUE();
   --debug_count_variable;
 }
 
 void (*VARSET::name_changed)(void* owner) = nullptr;
 
-void VARSET::announce(const char* name) {
+void VARSET::announce(const char* interned) {
   ++generation;
-  if (owner && name_changed && name[0] == 'n' && std::strcmp(name, "name") == 0) {
+  ++var_name_writes(interned);
+  if (owner && name_changed && interned[0] == 'n' && std::strcmp(interned, "name") == 0) {
     name_changed(owner);
   }
 }
@@ -43,8 +55,8 @@ VARSET::~VARSET() {
 
 VARIABLE* VARSET::find_variable(const char* name) const {
   if (!name) return nullptr;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (std::strcmp(names[i], name) == 0) return variables[i];
+  for (const ENTRY& entry : entries) {
+    if (std::strcmp(entry.name, name) == 0) return entry.var;
   }
   return nullptr;
 }
@@ -74,10 +86,12 @@ bool VARSET::is_double(const char* name) const {
   return v && v->to_double();
 }
 
-void VARSET::append(const char* name, VALUE* value) {
-  variables.push_back(new VARIABLE(name, value));
-  names.push_back(variables.back()->get_name());
-  name_bits |= name_bit(names.back());
+template <typename T>
+VARIABLE* VARSET::append(const char* name, T val) {
+  VARIABLE* var = new VARIABLE(intern_var_name(name), val);
+  entries.push_back({var->get_name(), var});
+  name_bits |= name_bit(var->get_name());
+  return var;
 }
 
 void VARSET::set_val(const char* name, const char* val) {
@@ -106,20 +120,17 @@ void VARSET::set_interned(const char* name, double val) {
 
 // A variable keeps its kind: a value of another kind is refused with a flagged line.
 void VARSET::set_found(VARIABLE* var, const char* name, const char* val) {
-  if (var) {
-    VALUE* v = var->get_value();
-    if (v && v->to_str()) {
-      v->set_val(val);
-    } else {
-      log_bug("Variable types conflicting when setting %s to %s.", name, val ? val : "");
-    }
-    announce(name);
+  if (!var) {
+    announce(append(name, val)->get_name());
     return;
   }
-  VAL_STR* v = new VAL_STR;
-  v->set_val(val);
-  append(name, v);
-  announce(name);
+  VALUE* v = var->get_value();
+  if (v->to_str()) {
+    v->set_val(val);
+  } else {
+    log_bug("Variable types conflicting when setting %s to %s.", name, val ? val : "");
+  }
+  announce(var->get_name());
 }
 
 void VARSET::set_val(const char* name, int val) {
@@ -127,37 +138,31 @@ void VARSET::set_val(const char* name, int val) {
 }
 
 void VARSET::set_found(VARIABLE* var, const char* name, bool val) {
-  if (var) {
-    VALUE* v = var->get_value();
-    if (v && v->to_bool()) {
-      v->set_val(val);
-    } else {
-      log_bug("Variable types conflicting when setting %s to %d.", name, val ? 1 : 0);
-    }
-    announce(name);
+  if (!var) {
+    announce(append(name, val)->get_name());
     return;
   }
-  VAL_BOOL* v = new VAL_BOOL;
-  v->set_val(val);
-  append(name, v);
-  announce(name);
+  VALUE* v = var->get_value();
+  if (v->to_bool()) {
+    v->set_val(val);
+  } else {
+    log_bug("Variable types conflicting when setting %s to %d.", name, val ? 1 : 0);
+  }
+  announce(var->get_name());
 }
 
 void VARSET::set_found(VARIABLE* var, const char* name, double val) {
-  if (var) {
-    VALUE* v = var->get_value();
-    if (v && v->to_double()) {
-      v->set_val(val);
-    } else {
-      log_bug("Variable types conflicting when setting %s to %d.", name, trunc_int(val));
-    }
-    announce(name);
+  if (!var) {
+    announce(append(name, val)->get_name());
     return;
   }
-  VAL_DOUBLE* v = new VAL_DOUBLE;
-  v->set_val(val);
-  append(name, v);
-  announce(name);
+  VALUE* v = var->get_value();
+  if (v->to_double()) {
+    v->set_val(val);
+  } else {
+    log_bug("Variable types conflicting when setting %s to %d.", name, trunc_int(val));
+  }
+  announce(var->get_name());
 }
 
 const char* VARSET::get_str_val(const char* name) const {
@@ -200,16 +205,17 @@ bool VARSET::get_bool_val(const char* name) const {
 
 void VARSET::fetch_all(std::vector<VARIABLE*>* out) const {
   if (!out) return;
-  for (VARIABLE* v : variables) {
-    if (v) out->push_back(v);
-  }
+  for (const ENTRY& entry : entries) out->push_back(entry.var);
 }
 
 void VARSET::clear() {
-  if (variables.empty()) return;
-  for (size_t i = variables.size(); i-- > 0;) delete variables[i];
-  variables.clear();
-  names.clear();
+  if (entries.empty()) return;
+  for (size_t i = entries.size(); i-- > 0;) {
+    ++var_name_writes(entries[i].name);  // each name's value is gone
+    delete entries[i].var;
+  }
+  entries.clear();
   name_bits = 0;
-  announce("name");
+  static const char* const NAME = intern_var_name("name");
+  announce(NAME);
 }

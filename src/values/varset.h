@@ -14,8 +14,10 @@ extern int debug_count_varset;    // live VARSET instances
 
 class VARIABLE {
  public:
-  VARIABLE();
-  VARIABLE(const char* name, VALUE* value);
+  // A variable of the interned name holding a value of the kind of `val`.
+  VARIABLE(const char* interned, double val);
+  VARIABLE(const char* interned, bool val);
+  VARIABLE(const char* interned, const char* val);
   ~VARIABLE();
   VARIABLE(const VARIABLE&) = delete;
   VARIABLE& operator=(const VARIABLE&) = delete;
@@ -24,8 +26,18 @@ class VARIABLE {
   const char* get_name() const { return name; }  // interned (var_name.h)
 
  private:
-  VALUE* value = nullptr;  // owned
+  // The value lives inside the variable: one block, one cache line's reach, instead of
+  // a second block found through a pointer.
+  union STORAGE {
+    STORAGE() {}
+    ~STORAGE() {}
+    VAL_DOUBLE as_double;
+    VAL_BOOL as_bool;
+    VAL_STR as_str;
+  };
+  VALUE* value = nullptr;  // the one living in storage
   const char* name;        // canonical copy, not owned
+  STORAGE storage;
 };
 
 class VARSET {
@@ -43,11 +55,11 @@ class VARSET {
     // Objects made alike hold their variables in the same order: where the name was last
     // found is where it most likely is in this set too.
     size_t guess = last_place[slot];
-    if (guess < names.size() && names[guess] == name) return variables[guess];
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] != name) continue;
+    if (guess < entries.size() && entries[guess].name == name) return entries[guess].var;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name != name) continue;
       last_place[slot] = static_cast<uint8_t>(i < 256 ? i : 255);
-      return variables[i];
+      return entries[i].var;
     }
     return nullptr;
   }
@@ -78,23 +90,15 @@ class VARSET {
   int get_int_val(const char* name) const;  // truncates toward zero
   bool get_bool_val(const char* name) const;
 
-  // Reading ahead in three steps, each needing the memory the one before asked for: the
-  // arrays, then the variables, then their values (the first few of each).
-  void prefetch_arrays() const {
-    read_soon(names.data());
-    read_soon(variables.data());
-  }
+  // Reading ahead in two steps, the second needing the memory the first asked for: the
+  // entries, then the variables with their values (the first few).
+  void prefetch_entries() const { read_soon(entries.data()); }
   void prefetch_variables() const {
-    for (size_t i = 0; i < variables.size() && i < PREFETCHED; ++i) read_soon(variables[i]);
-  }
-  void prefetch_values() const {
-    for (size_t i = 0; i < variables.size() && i < PREFETCHED; ++i) {
-      read_soon(variables[i]->get_value());
-    }
+    for (size_t i = 0; i < entries.size() && i < PREFETCHED; ++i) read_soon(entries[i].var);
   }
 
   void fetch_all(std::vector<VARIABLE*>* out) const;  // set order; the set keeps ownership
-  size_t size() const { return variables.size(); }
+  size_t size() const { return entries.size(); }
   void clear();
 
   // Whoever keeps an index of names hears of every set of "name" and every clear, with
@@ -107,17 +111,22 @@ class VARSET {
   unsigned long long get_generation() const { return generation; }
 
  private:
-  void append(const char* name, VALUE* value);
-  void announce(const char* name);  // after every change
+  template <typename T>
+  VARIABLE* append(const char* name, T val);  // answers the new variable
+  void announce(const char* interned);        // after every change
   static double double_of(const VARIABLE* var, const char* name);
   void set_found(VARIABLE* var, const char* name, const char* val);
   void set_found(VARIABLE* var, const char* name, bool val);
   void set_found(VARIABLE* var, const char* name, double val);
 
-  std::vector<VARIABLE*> variables;  // owned, in order of first setting
-  // Their interned names side by side, so a search reads one array instead of every
-  // variable; and a bit per name (by its address) for names surely not in the set.
-  std::vector<const char*> names;
+  // The variables (owned) in order of first setting, each beside its interned name, so a
+  // search reads one array instead of every variable; and a bit per name (by its
+  // address) for names surely not in the set.
+  struct ENTRY {
+    const char* name;
+    VARIABLE* var;
+  };
+  std::vector<ENTRY> entries;
   uint64_t name_bits = 0;
   static constexpr size_t PREFETCHED = 8;
   static unsigned name_slot(const char* interned) {  // 0 .. 63, by the name's address

@@ -104,6 +104,19 @@ TEST_F(EventTest, DrawListenersRunDeepestFirstAndOnlyInTheCurrentRoom) {
   game->world().trigger("DRAW", nullptr);
   EXPECT_EQ(calls(), "draw" + id(1) + ";draw" + id(0) + ";draw" + id(2) + ";");
 
+  // The order is kept between sorts only while nothing it stands on changed: a listener
+  // that came is put in its place.
+  reset_calls();
+  OBJECT* late = make_instance("b");
+  late->set("depth", 30.0);
+  game->world().sort_event_listeners("DRAW");
+  game->world().register_event(late->get_id(), "DRAW", "draw");
+  game->world().sort_event_listeners("DRAW");
+  game->world().trigger("DRAW", nullptr);
+  EXPECT_EQ(calls(), "draw" + std::to_string(late->get_id()) + ";draw" + id(1) + ";draw" + id(0) +
+                         ";draw" + id(2) + ";");
+  game->world().destroy_object(late);
+
   reset_calls();
   game->world().get_global_obj()->set("room_id", 2);
   objs[0]->set("room", 3);    // another room: skipped

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log_reader.h"
+#include "values/var_name.h"
 
 namespace {
 
@@ -99,6 +100,25 @@ TEST(VarsetTest, ClearDestroysEveryVariableAndValue) {
     EXPECT_EQ(debug_count_variable, variables);
     EXPECT_EQ(debug_count_value, values);
   }
+}
+
+// Readers of one name across all objects (the draw order) trust the count to move on
+// every change that could alter what they read, refused sets included.
+TEST(VarsetTest, NameWritesCountEverySetMakingAndClearing) {
+  const char* depth = intern_var_name("writes_test_depth");
+  const char* other = intern_var_name("writes_test_other");
+  uint64_t before = var_name_writes(depth);
+  VARSET vs;
+  vs.set_val("writes_test_depth", 1.0);        // made
+  vs.set_interned(depth, 2.0);                 // set by interned name
+  vs.set_val("writes_test_depth", "refused");  // another kind: refused, still counted
+  EXPECT_EQ(var_name_writes(depth), before + 3);
+  uint64_t others = var_name_writes(other);
+  vs.set_val("writes_test_other", true);
+  EXPECT_EQ(var_name_writes(depth), before + 3);
+  vs.clear();
+  EXPECT_EQ(var_name_writes(depth), before + 4);
+  EXPECT_EQ(var_name_writes(other), others + 2);
 }
 
 }  // namespace
