@@ -94,16 +94,40 @@ void O_EVENT::read_ahead(size_t i) const {
 }
 
 void O_EVENT::trigger(VARSET* vs) {
+  if (!table) return;
   // A listener appended during the walk is called in the same trigger. The array may
   // grow (and move) while a listener runs, but the listeners themselves stay in place
   // until the tidy pass, so each is reached by position afresh.
-  if (!table) return;
-  bool draw = is_draw_event(this);
+  class FEED : public LISTENER_FEED {
+   public:
+    explicit FEED(O_EVENT* event) : event(event), draw(is_draw_event(event)) {}
+    bool next(int* fn, int* id) override {
+      OBJECT_TABLE* table = event->table;
+      while (at < event->listeners.size()) {
+        event->read_ahead<1>(at);  // a listener's call is long enough to bring in the next
+        const EV_NEST* nest = event->listeners[at++].get();
+        if (!table->door().ready()) continue;
+        target = table->find_object(nest->target);
+        if (!target || (draw && in_other_room(table, target))) continue;
+        *fn = nest->call;
+        *id = nest->target;
+        return true;
+      }
+      return false;
+    }
+    void called() override {
+      if (draw) target->redraw();
+    }
+
+   private:
+    O_EVENT* event;
+    bool draw;
+    size_t at = 0;
+    OBJECT* target = nullptr;  // the listener's, as next() found it
+  };
+  FEED feed(this);
   LISTENER_RUN run(table->door());
-  for (size_t i = 0; i < listeners.size(); ++i) {
-    read_ahead<1>(i);  // a listener's call is long enough to bring in the next one's
-    trigger(listeners[i].get(), vs, draw);
-  }
+  table->door().call_listeners(feed, vs);
 }
 
 void O_EVENT::trigger(int id, VARSET* vs) {

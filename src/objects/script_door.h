@@ -18,6 +18,16 @@ struct FUNCTION_COST {
   double seconds = 0.0;
 };
 
+// The listeners of one trigger, handed to the door one after another, so that the door
+// may run a whole trigger inside one protected call of its own.
+class LISTENER_FEED {
+ public:
+  virtual ~LISTENER_FEED() = default;
+  // The next listener to call, its function handle and its target; false at the end.
+  virtual bool next(int* fn, int* id) = 0;
+  virtual void called() = 0;  // after the listener next() gave ran (or was skipped)
+};
+
 class SCRIPT_DOOR {
  public:
   virtual ~SCRIPT_DOOR() = default;
@@ -35,6 +45,8 @@ class SCRIPT_DOOR {
   // Protected calls on the state's main thread, run to completion. A listener is skipped
   // silently while there is no state; the others log its absence.
   virtual void call_listener(int fn, int id, VARSET* vs) = 0;  // fn(id[, table of vs])
+  // Every listener the feed gives, in its order, each as call_listener would call it.
+  virtual void call_listeners(LISTENER_FEED& feed, VARSET* vs) = 0;
   // Listener calls made one after another between these share clock readings: the
   // reading that ends a call begins the next (see the profile's guide).
   virtual void listener_run_begin() = 0;
@@ -76,6 +88,9 @@ class NO_SCRIPTS : public SCRIPT_DOOR {
   int live_coroutines() override { return 0; }
   int function(const char*) override { return 1; }
   void call_listener(int, int, VARSET*) override {}
+  void call_listeners(LISTENER_FEED& feed, VARSET* vs) override {
+    for (int fn, id; feed.next(&fn, &id); feed.called()) call_listener(fn, id, vs);
+  }
   void listener_run_begin() override {}
   void listener_run_end() override {}
   void call(int) override {}

@@ -344,6 +344,87 @@ void THE_SCRIBE::call_listener(LUA_STATE* state, int fn, int id, VARSET* vs) {
   if (context.debugger) context.debugger->leave_listener();
 }
 
+namespace {
+
+// One trigger's listeners run inside a single protected call: the set-up of a protected
+// call is paid once a trigger instead of once a listener. What needs more than a plain
+// call (a function the quick lookup does not find) leaves the batch and is called alone.
+struct LISTENER_BATCH {
+  THE_SCRIBE* scribe;
+  LUA_STATE* state;
+  LISTENER_FEED* feed;
+  int fn = 0;  // the listener in hand
+  int id = 0;
+  bool calling = false;  // inside its call: an error out of the batch is its error
+  bool done = false;     // the feed ran dry
+};
+
+int run_listener_batch(lua_State* L) {
+  auto* batch = static_cast<LISTENER_BATCH*>(lua_touserdata(L, 1));
+  CALL_PROFILE& profile = batch->scribe->profile();
+  while (batch->feed->next(&batch->fn, &batch->id)) {
+    if (batch->scribe->is_skipped(batch->fn)) {
+      batch->feed->called();
+      continue;
+    }
+    if (!push_function_fast(batch->state, L, batch->fn)) return 0;  // called alone
+    lua_pushinteger(L, batch->id);
+    batch->calling = true;
+    profile.enter(batch->fn);
+    lua_callk(L, 1, 0, 0, nullptr);
+    profile.leave();
+    batch->calling = false;
+    batch->feed->called();
+  }
+  batch->done = true;
+  return 0;
+}
+
+// The traceback of an error raised inside the batch ends with the batch's own frame,
+// which a listener called alone does not have.
+std::string without_batch_frame(std::string traceback) {
+  static const std::string frame = "\n\t[C]: in ?";
+  if (traceback.size() >= frame.size() &&
+      traceback.compare(traceback.size() - frame.size(), frame.size(), frame) == 0) {
+    traceback.resize(traceback.size() - frame.size());
+  }
+  return traceback;
+}
+
+}  // namespace
+
+void THE_SCRIBE::call_listeners(LISTENER_FEED& feed, VARSET* vs) {
+  LUA_STATE* state = main_state();
+  // One call each where a listener needs more than a plain call: a table of variables to
+  // pass, a debugger following listeners, an error pause that may run one again; and
+  // inside another script call, where a batch would take two levels of the C stack.
+  if (!state || vs || context.debugger || pauses_on_error() || call_profile.depth() > 0) {
+    for (int fn, id; feed.next(&fn, &id);) {
+      call_listener(fn, id, vs);
+      feed.called();
+    }
+    return;
+  }
+  lua_State* L = state->get_lua();
+  int top = lua_gettop(L);
+  LISTENER_BATCH batch{this, state, &feed};
+  while (!batch.done) {
+    lua_pushcfunction(L, run_listener_batch);
+    lua_pushlightuserdata(L, &batch);
+    int status = lua_pcallk(L, 1, 0, MESSAGE_HANDLER_INDEX, 0, nullptr);
+    if (status != LUA_OK) {
+      if (batch.calling) call_profile.leave();
+      batch.calling = false;
+      engine_call_failed(L, batch.fn, state->get_name(), without_batch_frame(take_traceback()));
+      feed.called();
+    } else if (!batch.done) {
+      call_listener(state, batch.fn, batch.id, nullptr);
+      feed.called();
+    }
+    lua_settop(L, top);
+  }
+}
+
 void THE_SCRIBE::call(const char* lt_name, int fn, const int* ids, int count) {
   LUA_STATE* state = find_lua_state(lt_name);
   if (!state) {

@@ -51,6 +51,7 @@ class THE_SCRIBE : public SCRIPT_DOOR {
   int live_coroutines() override;
   int function(const char* dotted_name) override;
   void call_listener(int fn, int id, VARSET* vs) override;
+  void call_listeners(LISTENER_FEED& feed, VARSET* vs) override;
   void listener_run_begin() override;
   void listener_run_end() override;
   void call(int fn) override;

@@ -136,6 +136,27 @@ TEST_F(EventTest, FailingListenerIsFatalButTheTriggerGoesOn) {
   EXPECT_EQ(calls(), "a.f" + std::to_string(second->get_id()) + ";");
 }
 
+// Listeners of one trigger may share one protected call: an error raised by one ends
+// that listener only, and its report is what a listener called alone would give.
+TEST_F(EventTest, ListenerThatRaisesIsReportedAloneAndTheOthersRun) {
+  luaL_dostring(main_lua(), "a.raise = function(id) local t = nil; return t.x end");
+  OBJECT* objs[3];
+  const char* funs[3] = {"f", "raise", "f"};
+  for (int i = 0; i < 3; ++i) {
+    objs[i] = make_instance("a");
+    game->world().register_event(objs[i]->get_id(), "hit", funs[i]);
+  }
+  LogReader report;
+  game->world().trigger("hit", nullptr);
+  EXPECT_EQ(fatal_code(), 1);
+  EXPECT_EQ(calls(), "a.f" + std::to_string(objs[0]->get_id()) + ";a.f" +
+                         std::to_string(objs[2]->get_id()) + ";");
+  EXPECT_TRUE(report.has_prefix("### BUG ### error running function `a.raise' (Main): "));
+  for (const std::string& line : report.new_lines()) {
+    EXPECT_EQ(line.find("[C]: in ?"), std::string::npos) << line;
+  }
+}
+
 TEST_F(EventTest, RegisteringForMissingObjectsStillMakesTheEvent) {
   O_EVENT* event = game->world().register_event(424242, "lonely", "f");
   ASSERT_NE(event, nullptr);
