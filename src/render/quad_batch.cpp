@@ -24,10 +24,9 @@ struct VERTEX {
   float r, g, b, a;
 };
 
-constexpr size_t MAX_QUADS = 16384;  // indices stay 16-bit
-
+// Six vertices a quad, its two triangles as Allegro's own drawing sends them. Without
+// indices Mesa's software rasteriser bins and fills a quad of two triangles faster.
 std::vector<VERTEX> vertices;
-std::vector<GLushort> indices;
 GLuint texture = 0;
 bool enabled = true;
 // Every quad of the batch lies on whole pixels, unscaled and unturned: each pixel's
@@ -63,20 +62,6 @@ void learn(ALLEGRO_BITMAP* bmp) {
            static_cast<float>(al_get_bitmap_height(bmp)),
            static_cast<float>(true_w),
            static_cast<float>(true_h)};
-}
-
-const std::vector<GLushort>& quad_indices() {
-  if (indices.empty()) {
-    indices.reserve(MAX_QUADS * 6);
-    for (size_t q = 0; q < MAX_QUADS; ++q) {
-      auto first = static_cast<GLushort>(q * 4);
-      // Allegro's triangles: (bottom left, top left, bottom right), (top left, top
-      // right, bottom right).
-      for (int corner : {0, 1, 2, 1, 3, 2})
-        indices.push_back(static_cast<GLushort>(first + corner));
-    }
-  }
-  return indices;
 }
 
 GLenum gl_factor(int factor) {
@@ -164,13 +149,12 @@ void restore_sampling(const GLint saved[2]) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, saved[1]);
 }
 
-void draw(size_t first_quad, size_t quads) {
-  const VERTEX* base = vertices.data() + first_quad * 4;
+void draw() {
+  const VERTEX* base = vertices.data();
   glVertexPointer(2, GL_FLOAT, sizeof(VERTEX), &base->x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(VERTEX), &base->u);
   glColorPointer(4, GL_FLOAT, sizeof(VERTEX), &base->r);
-  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(quads * 4 - 1),
-                      static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, quad_indices().data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
 // The region's corner (px, py) through the steps Allegro takes for a transformed draw:
@@ -236,7 +220,7 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
     texture = known.texture;
     texel_exact = true;
     read_blender(blender);
-    vertices.reserve(1024);
+    vertices.reserve(6 * 256);
   }
   const float w = known.w, h = known.h, tw = known.tw, th = known.th;
   float tex_l = 0 + at.sx / tw;
@@ -246,9 +230,7 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
 
   // Bottom left, top left, bottom right, top right.
   const float corners[4][2] = {{0, at.sh}, {0, 0}, {at.sw, at.sh}, {at.sw, 0}};
-  size_t first = vertices.size();
-  vertices.resize(first + 4);
-  VERTEX* q = &vertices[first];
+  VERTEX q[4];
   if (at.flip || at.angle != 0) {
     place_general(at, corners, q);
   } else {
@@ -265,6 +247,9 @@ void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
     q[i].a = tint.a;
   }
   texel_exact = texel_exact && lies_on_texels(at, q);
+  // Allegro's triangles: (bottom left, top left, bottom right), (top left, top right,
+  // bottom right).
+  for (int corner : {0, 1, 2, 1, 3, 2}) vertices.push_back(q[corner]);
 }
 
 void flush() {
@@ -278,10 +263,7 @@ void flush() {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  size_t quads = vertices.size() / 4;
-  for (size_t first = 0; first < quads; first += MAX_QUADS) {
-    draw(first, quads - first < MAX_QUADS ? quads - first : MAX_QUADS);
-  }
+  draw();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);

@@ -1,8 +1,8 @@
 // Pictures drawn as textured quads gathered in one vertex array and sent to OpenGL in
-// one call per texture and blender: four vertices and six indices a quad, where
-// Allegro's own deferred drawing sends six vertices and transforms each of them through
-// its current transform. Only for OpenGL targets with the identity transform (the
-// renderer never sets another); memory bitmaps (headless runs) draw through Allegro.
+// one call per texture and blender: six vertices a quad, as Allegro's own deferred
+// drawing sends them, placed here without transforming each through a matrix. Only for OpenGL
+// targets with the identity transform (the renderer never sets another); memory bitmaps (headless
+// runs) draw through Allegro.
 #pragma once
 
 #include <allegro5/allegro.h>
