@@ -38,7 +38,9 @@ class OBJECT_TABLE;
 
 using ID_MOVES = std::unordered_map<int, int>;  // old id -> new id
 
-class OBJECT {
+// Aligned to a cache line, so that what is read of every object on the way to its
+// variables (its type and id, whether it is live, where its variables are) is one line.
+class alignas(64) OBJECT {
   friend class OBJECT_TABLE;  // links and unlinks objects
   friend class NAME_INDEX;
 
@@ -97,12 +99,14 @@ class OBJECT {
   // reuse. A class keeps its resources in owners, so dying needs no call of its own.
   virtual void release() {}
 
-  // What the table's walks read stands first, within one cache line with the vtable.
+  // What a lookup by id and a variable's search read stands first, within one cache line
+  // with the vtable: the set's array of names and variables ends the line.
   OBJECT_TABLE* table = nullptr;
   const int type;
   int id = 0;
   bool broken = true;
-  OBJECT* next = nullptr;  // chain links, not owning
+  mutable VARSET variables;  // cleared, never replaced
+  OBJECT* next = nullptr;    // chain links, not owning
   OBJECT* prev = nullptr;
   bool queued = false;                 // in the table's deletion queue
   bool in_chain = false;               // in a chain of the table (not pending, not free)
@@ -110,8 +114,7 @@ class OBJECT {
   bool name_indexed = false;           // listed in the name index under name_key
   size_t name_pos = 0;                 // its place in that list
   std::string name_key;
-  bool dying = false;        // its "DESTROY" listeners are running
-  mutable VARSET variables;  // cleared, never replaced
+  bool dying = false;  // its "DESTROY" listeners are running
 };
 
 // A registered object prototype, described by its "name", "script" and "namespace".

@@ -12,6 +12,7 @@
 #include <allegro5/allegro_opengl.h>
 // clang-format on
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -100,19 +101,6 @@ GLenum gl_equation(int op) {
     default:
       return GL_FUNC_ADD;
   }
-}
-
-void read_blender(int out[6]) {
-  al_get_separate_blender(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5]);
-}
-
-bool same_blender() {
-  int now[6];
-  read_blender(now);
-  for (int i = 0; i < 6; ++i) {
-    if (now[i] != blender[i]) return false;
-  }
-  return true;
 }
 
 // The blender as Allegro sets it before each of its own draws.
@@ -209,17 +197,19 @@ bool usable(ALLEGRO_BITMAP* bmp) {
   return al_get_opengl_texture(bmp) != 0;
 }
 
-void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at) {
+void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at, BLENDER_NOW blender_now) {
   if (!known_now(bmp)) {
     ALLEGRO_BITMAP* batch_target = known.target;
     learn(bmp);
     if (!vertices.empty() && (known.texture != texture || known.target != batch_target)) flush();
   }
-  if (!vertices.empty() && !same_blender()) flush();
+  const int now[6] = {blender_now.op, blender_now.src, blender_now.dst,
+                      blender_now.op, blender_now.src, blender_now.dst};
+  if (!vertices.empty() && !std::equal(now, now + 6, blender)) flush();
   if (vertices.empty()) {
     texture = known.texture;
     texel_exact = true;
-    read_blender(blender);
+    std::copy(now, now + 6, blender);
     vertices.reserve(6 * 256);
   }
   const float w = known.w, h = known.h, tw = known.tw, th = known.th;

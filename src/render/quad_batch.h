@@ -22,9 +22,16 @@ struct PLACEMENT {
 // Whether `bmp` can be drawn into the current target through the batch.
 bool usable(ALLEGRO_BITMAP* bmp);
 
+// Allegro's blender as the caller has just set it: one operation and one pair of
+// factors for colour and alpha alike. Told rather than asked: asking costs a lookup of
+// Allegro's per-thread state on every picture.
+struct BLENDER_NOW {
+  int op, src, dst;
+};
+
 // Adds the quad; the batch is sent first when it holds another texture or was gathered
 // under another blender. Call only when usable(bmp).
-void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at);
+void add(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const PLACEMENT& at, BLENDER_NOW blender_now);
 
 // Sends the gathered quads with the blender they were gathered under.
 void flush();

@@ -89,7 +89,8 @@ void draw_region(ALLEGRO_BITMAP* bmp, ALLEGRO_COLOR tint, const render::quads::P
   if (region_inside(bmp, at) && render::quads::usable(bmp)) {
     release_held();
     hook_images();
-    render::quads::add(bmp, tint, at);
+    BLENDER now = blender_of(blending);
+    render::quads::add(bmp, tint, at, {now.op, now.src, now.dst});
     return;
   }
   render::quads::flush();
@@ -293,7 +294,7 @@ void draw_image(ALLEGRO_BITMAP* bmp, double x, double y, double scale, double al
           : quads::PLACEMENT{
                 0, 0, w, h, 0, 0, tx, ty, fscale, fscale, static_cast<float>(s.eye_a), false};
   draw_region(bmp, color, at, s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
-  set_blending(PICTURE_BLENDING);
+  if (s.lighting) set_blending(PICTURE_BLENDING);  // draw_region left the blender it set
 }
 
 void draw_image_alpha(ALLEGRO_BITMAP* bmp, double x, double y, double alpha) {
@@ -353,7 +354,7 @@ void draw_sprite_frame(ALLEGRO_BITMAP* bmp, const SPRITE_FRAME& frame, const SPR
                          f.flip};
   draw_region(bmp, picture_color(s, static_cast<float>(at.alpha)), place,
               s.lighting ? LIGHTING_BLENDING : PICTURE_BLENDING);
-  set_blending(PICTURE_BLENDING);
+  if (s.lighting) set_blending(PICTURE_BLENDING);  // draw_region left the blender it set
 }
 
 void draw_line(double x1, double y1, double x2, double y2, double thickness) {

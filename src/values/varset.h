@@ -101,11 +101,6 @@ class VARSET {
   size_t size() const { return entries.size(); }
   void clear();
 
-  // Whoever keeps an index of names hears of every set of "name" and every clear, with
-  // the set's owner (none: not watched).
-  static void (*name_changed)(void* owner);
-  void* owner = nullptr;
-
   // Counts the sets and clears: readers that keep values they derived from the set (the
   // renderer's drawing settings) know when to read them again.
   unsigned long long get_generation() const { return generation; }
@@ -137,4 +132,10 @@ class VARSET {
   // By name slot: the place in its set where a name was last found (a guess, per thread).
   static thread_local uint8_t last_place[64];
   unsigned long long generation = 0;
+
+ public:
+  // Whoever keeps an index of names hears of every set of "name" and every clear, with
+  // the set's owner (none: not watched). Last: a search reads the set's first fields.
+  static void (*name_changed)(void* owner);
+  void* owner = nullptr;
 };
