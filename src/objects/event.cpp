@@ -83,14 +83,11 @@ void O_EVENT::read_ahead(size_t i) const {
   auto target_at = [&](size_t ahead) -> OBJECT* {
     return i + ahead < n ? table->indexed(listeners[i + ahead]->target) : nullptr;
   };
-  if (i + 4 * STEP < n) read_soon(listeners[i + 4 * STEP].get());
-  if (i + 3 * STEP < n) table->prefetch_id(listeners[i + 3 * STEP]->target);
-  if (OBJECT* o = target_at(2 * STEP)) {
-    read_soon(o);
-    read_soon(o->get_varset());
-  }
-  if (OBJECT* o = target_at(STEP)) o->get_varset()->prefetch_entries();
-  if (OBJECT* o = target_at(0)) o->get_varset()->prefetch_variables();
+  if (i + 5 * STEP < n) read_soon(listeners[i + 5 * STEP].get());
+  if (i + 4 * STEP < n) table->prefetch_id(listeners[i + 4 * STEP]->target);
+  if (OBJECT* o = target_at(3 * STEP)) read_soon(o);  // its first line holds its set's array
+  if (OBJECT* o = target_at(2 * STEP)) o->get_varset()->prefetch_entries();
+  if (OBJECT* o = target_at(STEP)) o->get_varset()->prefetch_variables();
 }
 
 void O_EVENT::trigger(VARSET* vs) {

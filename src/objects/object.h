@@ -99,14 +99,15 @@ class alignas(64) OBJECT {
   // reuse. A class keeps its resources in owners, so dying needs no call of its own.
   virtual void release() {}
 
-  // What a lookup by id and a variable's search read stands first, within one cache line
-  // with the vtable: the set's array of names and variables ends the line.
-  OBJECT_TABLE* table = nullptr;
+  // What a lookup by id and a variable's search or set read and write stands first,
+  // within one cache line with the vtable: the set's array, name bits and count of
+  // changes end the line.
   const int type;
   int id = 0;
   bool broken = true;
   mutable VARSET variables;  // cleared, never replaced
-  OBJECT* next = nullptr;    // chain links, not owning
+  OBJECT_TABLE* table = nullptr;
+  OBJECT* next = nullptr;  // chain links, not owning
   OBJECT* prev = nullptr;
   bool queued = false;                 // in the table's deletion queue
   bool in_chain = false;               // in a chain of the table (not pending, not free)

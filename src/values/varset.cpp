@@ -39,7 +39,8 @@ void (*VARSET::name_changed)(void* owner) = nullptr;
 void VARSET::announce(const char* interned) {
   ++generation;
   ++var_name_writes(interned);
-  if (owner && name_changed && interned[0] == 'n' && std::strcmp(interned, "name") == 0) {
+  // The owner lies beyond the first cache line: read only for a name that may be "name".
+  if (interned[0] == 'n' && owner && name_changed && std::strcmp(interned, "name") == 0) {
     name_changed(owner);
   }
 }

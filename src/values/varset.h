@@ -12,7 +12,8 @@
 extern int debug_count_variable;  // live VARIABLE instances
 extern int debug_count_varset;    // live VARSET instances
 
-class VARIABLE {
+// One cache line: its name, its value and the value's kind are read in one go.
+class alignas(64) VARIABLE {
  public:
   // A variable of the interned name holding a value of the kind of `val`.
   VARIABLE(const char* interned, double val);
@@ -92,7 +93,12 @@ class VARSET {
 
   // Reading ahead in two steps, the second needing the memory the first asked for: the
   // entries, then the variables with their values (the first few).
-  void prefetch_entries() const { read_soon(entries.data()); }
+  void prefetch_entries() const {
+    size_t n = entries.size() < PREFETCHED ? entries.size() : PREFETCHED;
+    if (n == 0) return;
+    read_soon(entries.data());  // the array may begin in one line and end in the next
+    read_soon(reinterpret_cast<const char*>(entries.data() + n) - 1);
+  }
   void prefetch_variables() const {
     for (size_t i = 0; i < entries.size() && i < PREFETCHED; ++i) read_soon(entries[i].var);
   }
@@ -123,6 +129,7 @@ class VARSET {
   };
   std::vector<ENTRY> entries;
   uint64_t name_bits = 0;
+  unsigned long long generation = 0;
   static constexpr size_t PREFETCHED = 8;
   static unsigned name_slot(const char* interned) {  // 0 .. 63, by the name's address
     return static_cast<unsigned>((reinterpret_cast<uintptr_t>(interned) * 0x9E3779B97F4A7C15u) >>
@@ -131,7 +138,6 @@ class VARSET {
   static uint64_t name_bit(const char* interned) { return uint64_t{1} << name_slot(interned); }
   // By name slot: the place in its set where a name was last found (a guess, per thread).
   static thread_local uint8_t last_place[64];
-  unsigned long long generation = 0;
 
  public:
   // Whoever keeps an index of names hears of every set of "name" and every clear, with
