@@ -58,15 +58,17 @@ bool in_other_room(OBJECT_TABLE* table, OBJECT* target) {
 
 }  // namespace
 
-void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
-  trigger(nest, vs, is_draw_event(this));
+OBJECT* O_EVENT::callable_target(const EV_NEST* nest, bool draw) const {
+  if (!table || !table->door().ready()) return nullptr;
+  OBJECT* target = table->find_object(nest->target);
+  if (!target || (draw && in_other_room(table, target))) return nullptr;
+  return target;
 }
 
-void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs, bool draw) {
-  if (!table || !table->door().ready()) return;
-  OBJECT* target = table->find_object(nest->target);
+void O_EVENT::trigger(const EV_NEST* nest, VARSET* vs) {
+  bool draw = is_draw_event(this);
+  OBJECT* target = callable_target(nest, draw);
   if (!target) return;
-  if (draw && in_other_room(table, target)) return;
   table->door().call_listener(nest->call, nest->target, vs);
   if (draw) target->redraw();
 }
@@ -99,13 +101,11 @@ void O_EVENT::trigger(VARSET* vs) {
    public:
     explicit FEED(O_EVENT* event) : event(event), draw(is_draw_event(event)) {}
     bool next(int* fn, int* id) override {
-      OBJECT_TABLE* table = event->table;
       while (at < event->listeners.size()) {
         event->read_ahead<1>(at);  // a listener's call is long enough to bring in the next
         const EV_NEST* nest = event->listeners[at++].get();
-        if (!table->door().ready()) continue;
-        target = table->find_object(nest->target);
-        if (!target || (draw && in_other_room(table, target))) continue;
+        target = event->callable_target(nest, draw);
+        if (!target) continue;
         *fn = nest->call;
         *id = nest->target;
         return true;

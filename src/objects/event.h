@@ -27,9 +27,8 @@ class O_EVENT : public OBJECT {
   void trigger(VARSET* vs);          // every listener, in order
   void trigger(int id, VARSET* vs);  // the first listener whose target is id
   void trigger(const EV_NEST* nest, VARSET* vs);
-  void trigger(const EV_NEST* nest, VARSET* vs, bool draw);  // draw: this is "DRAW"
-  void sort(const char* name);                               // depth order, only for "DRAW"
-  void tidy() override;  // drops listeners whose targets are gone
+  void sort(const char* name);  // depth order, only for "DRAW"
+  void tidy() override;         // drops listeners whose targets are gone
   void renumber(const ID_MOVES& moved) override;
   const std::vector<std::unique_ptr<EV_NEST>>& get_listeners() const { return listeners; }
 
@@ -37,6 +36,9 @@ class O_EVENT : public OBJECT {
   void release() override { listeners.clear(); }
   template <size_t STEP>
   void read_ahead(size_t i) const;
+  // The listener's target when it is to be called now: scripts ready, the target live
+  // and, for "DRAW" (`draw`), not in another room than the current one. Else none.
+  OBJECT* callable_target(const EV_NEST* nest, bool draw) const;
 
   // Calling order. Each listener stays where it is while the array grows under a walk.
   std::vector<std::unique_ptr<EV_NEST>> listeners;

@@ -47,6 +47,10 @@ class SCRIPT_DOOR {
   virtual void call_listener(int fn, int id, VARSET* vs) = 0;  // fn(id[, table of vs])
   // Every listener the feed gives, in its order, each as call_listener would call it.
   virtual void call_listeners(LISTENER_FEED& feed, VARSET* vs) = 0;
+  // The plain way to do that: one call_listener each.
+  void call_each_listener(LISTENER_FEED& feed, VARSET* vs) {
+    for (int fn, id; feed.next(&fn, &id); feed.called()) call_listener(fn, id, vs);
+  }
   // Listener calls made one after another between these share clock readings: the
   // reading that ends a call begins the next (see the profile's guide).
   virtual void listener_run_begin() = 0;
@@ -88,9 +92,7 @@ class NO_SCRIPTS : public SCRIPT_DOOR {
   int live_coroutines() override { return 0; }
   int function(const char*) override { return 1; }
   void call_listener(int, int, VARSET*) override {}
-  void call_listeners(LISTENER_FEED& feed, VARSET* vs) override {
-    for (int fn, id; feed.next(&fn, &id); feed.called()) call_listener(fn, id, vs);
-  }
+  void call_listeners(LISTENER_FEED& feed, VARSET* vs) override { call_each_listener(feed, vs); }
   void listener_run_begin() override {}
   void listener_run_end() override {}
   void call(int) override {}

@@ -399,10 +399,7 @@ void THE_SCRIBE::call_listeners(LISTENER_FEED& feed, VARSET* vs) {
   // pass, a debugger following listeners, an error pause that may run one again; and
   // inside another script call, where a batch would take two levels of the C stack.
   if (!state || vs || context.debugger || pauses_on_error() || call_profile.depth() > 0) {
-    for (int fn, id; feed.next(&fn, &id);) {
-      call_listener(fn, id, vs);
-      feed.called();
-    }
+    call_each_listener(feed, vs);
     return;
   }
   lua_State* L = state->get_lua();
